@@ -1,0 +1,7 @@
+#include "Assets.h"
+
+#include <QtCore/qglobal.h>
+
+static void InitAssetsResource() { Q_INIT_RESOURCE(assets); }
+
+void InitAssets() { InitAssetsResource(); }

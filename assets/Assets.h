@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the pictures stored with the windows (":/title.gif" and the rest). The
+// resources live in a static library, so the program says once that it needs them.
+void InitAssets();

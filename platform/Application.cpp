@@ -1,0 +1,41 @@
+#include "Application.h"
+
+#include <QFont>
+#include <QTimer>
+#include <cmath>
+
+#include "ErrorReport.h"
+#include "RuntimeError.h"
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName(QStringLiteral("mf_noctil"));
+  setDesktopFileName(QStringLiteral("mf_noctil"));
+  setQuitOnLastWindowClosed(false);
+  InstallFontSubstitutions();
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const RuntimeError& error) {
+    ReportFatalError(error);
+  }
+}
+
+int Application::Run(std::function<void()> start) {
+  QTimer::singleShot(0, this, std::move(start));
+  return exec();
+}
+
+void InstallFontSubstitutions() {
+  QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+  QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+}
+
+QFont DesignFont(const QString& family, double points, bool bold) {
+  QFont font(family);
+  // Points at 96 dpi, rounded as the window designer rounds them: 14.25 pt is 19 px.
+  font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
+  font.setBold(bold);
+  return font;
+}

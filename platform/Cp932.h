@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Code page 932 (Shift_JIS with the Windows extensions), through glibc's iconv.
+// Decoding turns every byte sequence that is not code page 932 into U+FFFD; encoding
+// turns every character that code page 932 lacks into "?".
+QString FromCp932(const QByteArray& bytes);
+QByteArray ToCp932(const QString& text);

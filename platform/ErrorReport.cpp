@@ -1,0 +1,84 @@
+#include "ErrorReport.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTextStream>
+#include <cstdio>
+#include <cstdlib>
+
+#include "RuntimeError.h"
+
+namespace {
+
+const QString kProgramTitle = QStringLiteral("ミルフェ ノクティル");
+
+// Lets through only what the error box itself needs: events for the box and its
+// children, and painting and window-system events for everyone, so that the windows
+// behind it stay drawn.
+class FreezeFilter : public QObject {
+ public:
+  explicit FreezeFilter(QWidget* box) : box_(box) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (BelongsToBox(watched)) return false;
+    switch (event->type()) {
+      case QEvent::Paint:
+      case QEvent::UpdateRequest:
+      case QEvent::Expose:
+      case QEvent::Resize:
+      case QEvent::Move:
+      case QEvent::Show:
+      case QEvent::Hide:
+      case QEvent::WindowActivate:
+      case QEvent::WindowDeactivate:
+      case QEvent::ActivationChange:
+      case QEvent::PlatformSurface:
+      case QEvent::ScreenChangeInternal:
+      case QEvent::StyleChange:
+      case QEvent::PaletteChange:
+      case QEvent::FontChange:
+      case QEvent::PolishRequest:
+      case QEvent::Polish:
+        return false;
+      default:
+        return true;
+    }
+  }
+
+ private:
+  bool BelongsToBox(QObject* object) const {
+    for (; object; object = object->parent()) {
+      if (object == box_) return true;
+    }
+    return false;
+  }
+
+  QWidget* box_;
+};
+
+std::function<void(QMessageBox&)>& ErrorBoxHook() {
+  static std::function<void(QMessageBox&)> hook;
+  return hook;
+}
+
+}  // namespace
+
+void SetErrorBoxHook(std::function<void(QMessageBox&)> hook) { ErrorBoxHook() = std::move(hook); }
+
+void ReportFatalError(const RuntimeError& error) {
+  const QString text = error.message();
+  QTextStream(stderr) << kProgramTitle << ": " << text << Qt::endl;
+
+  auto* box = new QMessageBox(QMessageBox::Critical, kProgramTitle, text, QMessageBox::Ok);
+  box->setObjectName(QStringLiteral("RuntimeErrorBox"));
+  FreezeFilter freeze(box);
+  qApp->installEventFilter(&freeze);
+  if (ErrorBoxHook()) ErrorBoxHook()(*box);
+  box->exec();
+  EndProgram(kRuntimeErrorExitCode);
+}
+
+void EndProgram(int status) {
+  std::fflush(nullptr);
+  std::_Exit(status);
+}

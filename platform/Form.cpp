@@ -1,0 +1,90 @@
+#include "Form.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include "KeyCodes.h"
+
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void Form::Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  OnLoad();
+}
+
+void Form::ShowModal() {
+  Load();
+  if (unloaded_) return;
+  setWindowModality(Qt::ApplicationModal);
+  if (!placedByCaller_) CentreOnScreen();
+  show();
+  raise();
+  activateWindow();
+  QEventLoop loop;
+  loop_ = &loop;
+  loop.exec();
+  // Only now is none of the window's code left on the stack. Deleting it any earlier
+  // could happen inside a DoEvents of its own handlers, since Qt runs a deferred delete
+  // from a nested processEvents once the posting handler has returned.
+  deleteLater();
+}
+
+void Form::Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  OnUnload();
+  hide();
+  emit Unloaded();
+  if (loop_) {
+    loop_->quit();
+    loop_ = nullptr;
+  } else {
+    deleteLater();
+  }
+}
+
+void Form::SetTopTwips(int twips) { move(x(), twips / kTwipsPerPixel); }
+
+void Form::SetLeftTwips(int twips) { move(twips / kTwipsPerPixel, y()); }
+
+void Form::OnKeyDown(int&, Qt::KeyboardModifiers) {}
+
+void Form::SetClientSize(int width, int height) { setFixedSize(width, height); }
+
+void Form::CentreOnScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+  // The window is never closed behind the program's back: it unloads, or stays.
+  event->ignore();
+  if (ClosesFromFrame()) Unload();
+}
+
+void Form::keyPressEvent(QKeyEvent* event) {
+  if (!keyPreview_) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  int code = KeyCodeOf(*event);
+  OnKeyDown(code, event->modifiers());
+  if (code == 0) event->accept();
+}
+
+void WaitUntilUnloaded(Form* form) {
+  QPointer<Form> watched(form);
+  if (!watched || watched->IsUnloaded()) return;
+  QEventLoop loop;
+  QObject::connect(watched, &Form::Unloaded, &loop, &QEventLoop::quit);
+  QObject::connect(watched, &QObject::destroyed, &loop, &QEventLoop::quit);
+  loop.exec();
+}

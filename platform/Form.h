@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QEventLoop;
+
+// A window of the program. It is created from its design each time it is shown and
+// destroyed after it has been unloaded; its handlers are the virtual On... members.
+class Form : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kTwipsPerPixel = 15;
+
+  explicit Form(QWidget* parent = nullptr);
+
+  // Runs the Load handler once, before the window is first shown or used.
+  void Load();
+  // Shows the window and returns when it has been unloaded; every window's events and
+  // timers go on meanwhile, but only this window takes input.
+  void ShowModal();
+  // Runs the Unload handler, hides the window and releases the caller waiting in
+  // ShowModal; the window is deleted once ShowModal has returned to that caller.
+  void Unload();
+  bool IsUnloaded() const { return unloaded_; }
+  bool IsShownModally() const { return loop_ != nullptr; }
+
+ signals:
+  // Emitted by Unload, after the Unload handler.
+  void Unloaded();
+
+ public:
+
+  // Outer window position in twips.
+  int TopTwips() const { return y() * kTwipsPerPixel; }
+  int LeftTwips() const { return x() * kTwipsPerPixel; }
+  void SetTopTwips(int twips);
+  void SetLeftTwips(int twips);
+  // Placed by its caller instead of centred on the screen.
+  void SetPlacedByCaller() { placedByCaller_ = true; }
+
+  // While key preview is on, OnKeyDown sees the window's keys first.
+  bool KeyPreview() const { return keyPreview_; }
+  void SetKeyPreview(bool on) { keyPreview_ = on; }
+
+ protected:
+  virtual void OnLoad() {}
+  virtual void OnUnload() {}
+  // keyCode may be set to 0 to discard the key.
+  virtual void OnKeyDown(int& keyCode, Qt::KeyboardModifiers shift);
+  // Whether the window manager's close request unloads the window; windows without a
+  // control box ignore it.
+  virtual bool ClosesFromFrame() const { return true; }
+
+  // A fixed client size; the player cannot resize the window.
+  void SetClientSize(int width, int height);
+
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void CentreOnScreen();
+
+  bool loaded_ = false;
+  bool unloaded_ = false;
+  bool keyPreview_ = false;
+  bool placedByCaller_ = false;
+  QEventLoop* loop_ = nullptr;
+};
+
+// Loads and shows a new window of type F modally; it must not be used after this
+// returns, as it is deleted once control is back in the event loop.
+template <typename F>
+void ShowNewModal() {
+  auto* form = new F;
+  form->ShowModal();
+}
+
+// Waits, letting every event through, until form has been unloaded; at once when it
+// already has been or is gone.
+void WaitUntilUnloaded(Form* form);

@@ -1,0 +1,150 @@
+#pragma once
+
+// The raster layer the stage, the message area and the blitter draw with: bitmaps,
+// drawing contexts and the raster operations on them, after the graphics device
+// interface the program was first written for. Handles are plain pointers owned by
+// this layer: what Create... makes, Delete... releases.
+
+#include <QFont>
+#include <QImage>
+#include <cstdint>
+
+// A colour as the program writes it: 0x00BBGGRR.
+using ColorRef = uint32_t;
+constexpr ColorRef Rgb(int r, int g, int b) {
+  return static_cast<ColorRef>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+}
+constexpr int RedOf(ColorRef c) { return c & 0xFF; }
+constexpr int GreenOf(ColorRef c) { return (c >> 8) & 0xFF; }
+constexpr int BlueOf(ColorRef c) { return (c >> 16) & 0xFF; }
+constexpr ColorRef kBlack = Rgb(0, 0, 0);
+constexpr ColorRef kWhite = Rgb(255, 255, 255);
+QRgb ToQRgb(ColorRef c);
+ColorRef FromQRgb(QRgb c);
+
+struct GdiBitmap;
+struct GdiDc;
+struct GdiIcon;
+using HBITMAP = GdiBitmap*;
+using HDC = GdiDc*;
+using HICON = GdiIcon*;
+
+// A colour bitmap holds 32-bit pixels (QImage::Format_RGB32). A monochrome one holds one
+// bit per pixel, 1 white and 0 black, stored a byte to the pixel (QImage::Format_Grayscale8,
+// 0xFF for 1 and 0x00 for 0), so that the raster operations on it are plain byte arithmetic.
+struct GdiBitmap {
+  QImage image;
+  bool monochrome = false;
+  GdiDc* selectedInto = nullptr;  // a bitmap is selected into one context at a time
+};
+
+// An icon: its picture with its own transparency, and every image the file held, so
+// that a copy at another size starts from the closest one.
+struct GdiIcon {
+  QImage image;                 // QImage::Format_ARGB32_Premultiplied
+  QList<QImage> sourceImages;   // as loaded; may be empty for an icon made in code
+};
+
+struct GdiRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
+struct BitmapInfo {
+  int bmWidth = 0;
+  int bmHeight = 0;
+  int bmBitsPixel = 0;  // 32 or 1
+};
+
+enum RasterOp : uint32_t {
+  SRCCOPY = 0x00CC0020,   // destination = source
+  SRCAND = 0x008800C6,    // destination = destination AND source
+  SRCPAINT = 0x00EE0086,  // destination = destination OR source
+};
+
+enum DrawStateType : unsigned {
+  DST_ICON = 0x0003,
+  DST_BITMAP = 0x0004,
+};
+
+enum ImageType : unsigned { IMAGE_ICON = 1 };
+enum LoadImageFlags : unsigned {
+  LR_VGACOLOR = 0x0080,
+  LR_COPYFROMRESOURCE = 0x4000,
+};
+
+// A new memory context. Like its model it starts with a 1 x 1 monochrome bitmap selected,
+// white background, black text and the default font.
+HDC CreateCompatibleDC(HDC reference);
+// A colour bitmap of w x h, black, unless dc holds a monochrome bitmap: then monochrome.
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+// planes 1 and bitsPerPixel 1 give a monochrome bitmap, 32 a colour one; bits may be
+// null (all 0, black). Monochrome bits are rows padded to 16 bits, the leftmost pixel in
+// the highest bit; colour bits are rows of 0x00RRGGBB words.
+HBITMAP CreateBitmap(int width, int height, unsigned planes, unsigned bitsPerPixel,
+                     const void* bits);
+// A colour bitmap holding a copy of image; released with DeleteObject.
+HBITMAP CreateBitmapFromImage(const QImage& image);
+// Selects bitmap into dc and answers the bitmap it replaced.
+HBITMAP SelectObject(HDC dc, HBITMAP bitmap);
+// A bitmap still selected into a context is not deleted, and the answer is false.
+bool DeleteObject(HBITMAP bitmap);
+bool DeleteDC(HDC dc);
+
+ColorRef SetBkColor(HDC dc, ColorRef color);    // answers the previous colour
+ColorRef SetTextColor(HDC dc, ColorRef color);  // answers the previous colour
+ColorRef GetBkColor(HDC dc);
+ColorRef GetTextColor(HDC dc);
+void SetDcFont(HDC dc, const QFont& font);
+HBITMAP CurrentBitmap(HDC dc);
+
+// Fills info with the bitmap's size; answers the number of bytes written, 0 on failure.
+int GetObjectA(HBITMAP bitmap, int size, BitmapInfo* info);
+
+// Copies (sx, sy, w, h) of src to (x, y, w, h) of dst, clipped to both bitmaps.
+// Colour to monochrome: a pixel equal to src's background colour becomes 1, any other 0.
+// Monochrome to colour: 1 becomes dst's background colour, 0 its text colour.
+bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, uint32_t rop);
+
+// Scales (sx, sy, sw, sh) of src to w x h at (x, y) of dst by nearest pixel. A negative
+// w mirrors left to right: x then names the right-hand destination column, and the
+// |w| columns from x leftwards are filled.
+bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                uint32_t rop);
+
+// The same two copies the plainest way, one pixel at a time with every rule spelled out:
+// the yardstick the tests hold the fast scanline copies above to.
+namespace plain {
+bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, uint32_t rop);
+bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                uint32_t rop);
+}  // namespace plain
+
+// DST_BITMAP: handle is an HBITMAP copied at (x, y); DST_ICON: an HICON drawn with its
+// own transparency. cx and cy 0 mean the natural size; otherwise only the top-left cx x cy
+// of the image is drawn, unscaled. brush, callback and wData are accepted for the shape of
+// the call and must be null or 0. An icon is not drawn into a monochrome bitmap.
+bool DrawStateA(HDC dc, void* brush, void* callback, void* handle, intptr_t wData, int x, int y,
+                int cx, int cy, unsigned flags);
+
+// A copy of icon at cx x cy (IMAGE_ICON), starting from the file's closest image when
+// LR_COPYFROMRESOURCE is given.
+HICON CopyImage(HICON icon, unsigned type, int cx, int cy, unsigned flags);
+bool DestroyIcon(HICON icon);
+// An icon made from an image with an alpha channel; released with DestroyIcon.
+HICON CreateIconFromImage(const QImage& image, const QList<QImage>& sourceImages = {});
+
+// Plain RGB colours translate to themselves; answers 0 on success.
+long OleTranslateColor(ColorRef color, void* palette, ColorRef* out);
+
+// Draws text (code page 932 bytes; length -1: up to its terminating zero) into rect of dc,
+// clipped to it, in dc's font and text colour; flags 0 means left and top aligned. Only
+// the glyphs are painted. Answers the height of the text drawn. Text goes into colour
+// bitmaps only.
+int DrawTextA(HDC dc, const char* text, int length, GdiRect* rect, unsigned flags);
+
+// How many contexts, bitmaps and icons are alive, so that tests can see that a drawing
+// released everything it made.
+int GdiLiveObjects();

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "Gdi.h"
+
+enum class PictureKind : int { None = 0, Bitmap = 1, Metafile = 2, Icon = 3 };
+
+// A picture as a picture box holds it: its kind and its platform handle.
+class Picture {
+ public:
+  Picture() = default;
+  static Picture FromBitmap(HBITMAP bitmap);  // takes ownership
+  static Picture FromIcon(HICON icon);        // takes ownership
+  static Picture Metafile();                  // a kind the blitter does not draw
+
+  PictureKind Type() const { return kind_; }
+  // The bitmap or icon handle; null for no picture and for a metafile.
+  void* Handle() const;
+  HBITMAP Bitmap() const;
+  HICON Icon() const;
+  int Width() const;
+  int Height() const;
+
+ private:
+  PictureKind kind_ = PictureKind::None;
+  std::shared_ptr<GdiBitmap> bitmap_;
+  std::shared_ptr<GdiIcon> icon_;
+};
+
+// Loads a picture file whose format is told by its content: BMP, GIF, JPEG or icon (ICO).
+// A missing file is error 53, a file that is none of those error 481.
+Picture LoadPicture(const QString& path);

@@ -1,0 +1,132 @@
+#include "Sound.h"
+
+#include <SDL.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <cmath>
+#include <vector>
+
+#include "Cp932.h"
+
+namespace {
+
+constexpr int kDeviceRate = 44100;
+constexpr int kDeviceChannels = 2;
+constexpr SDL_AudioFormat kDeviceFormat = AUDIO_S16SYS;
+
+// A sound ready for the device: PCM in the device's format, and how long it plays.
+struct Clip {
+  std::vector<Uint8> pcm;
+  int lengthMs = 0;
+};
+
+int LengthMs(size_t bytes) {
+  const size_t bytesPerSecond = size_t{kDeviceRate} * kDeviceChannels * sizeof(Sint16);
+  return static_cast<int>((bytes * 1000 + bytesPerSecond - 1) / bytesPerSecond);
+}
+
+// Converts a WAV file's samples to the device format; false when SDL cannot.
+bool ToDeviceFormat(const SDL_AudioSpec& spec, const Uint8* data, Uint32 size, Clip& clip) {
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kDeviceFormat,
+                        kDeviceChannels, kDeviceRate) < 0) {
+    return false;
+  }
+  cvt.len = static_cast<int>(size);
+  clip.pcm.assign(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult), 0);
+  std::copy(data, data + size, clip.pcm.begin());
+  cvt.buf = clip.pcm.data();
+  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return false;
+  clip.pcm.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+  clip.lengthMs = LengthMs(clip.pcm.size());
+  return true;
+}
+
+bool LoadWav(const QString& path, Clip& clip) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = file.readAll();
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size()));
+  if (!rw) return false;
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 size = 0;
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &size)) return false;
+  const bool converted = ToDeviceFormat(spec, data, size, clip);
+  SDL_FreeWAV(data);
+  return converted;
+}
+
+// The default sound: a short two-note chime of our own, made once.
+const Clip& DefaultChime() {
+  static const Clip chime = [] {
+    constexpr double kNotes[] = {1318.51, 1046.50};  // E6 then C6
+    constexpr double kNoteSeconds = 0.18;
+    const int noteFrames = static_cast<int>(kNoteSeconds * kDeviceRate);
+    Clip clip;
+    std::vector<Sint16> samples;
+    for (double frequency : kNotes) {
+      for (int i = 0; i < noteFrames; ++i) {
+        const double t = static_cast<double>(i) / kDeviceRate;
+        const double envelope = std::exp(-t * 14.0) * std::min(1.0, i / 80.0);
+        const auto value = static_cast<Sint16>(9000.0 * envelope * std::sin(2 * M_PI * frequency * t));
+        for (int c = 0; c < kDeviceChannels; ++c) samples.push_back(value);
+      }
+    }
+    const auto* bytes = reinterpret_cast<const Uint8*>(samples.data());
+    clip.pcm.assign(bytes, bytes + samples.size() * sizeof(Sint16));
+    clip.lengthMs = LengthMs(clip.pcm.size());
+    return clip;
+  }();
+  return chime;
+}
+
+// The audio device, opened on the first sound so that start-up does not pay for it.
+// 0 when there is none: sound is then silent.
+SDL_AudioDeviceID Device() {
+  static SDL_AudioDeviceID device = [] {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_AudioDeviceID{0};
+    SDL_AudioSpec want{};
+    want.freq = kDeviceRate;
+    want.format = kDeviceFormat;
+    want.channels = kDeviceChannels;
+    want.samples = 1024;
+    return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  }();
+  return device;
+}
+
+Clip ClipFor(const char* path, bool& played) {
+  Clip clip;
+  played = LoadWav(FromCp932(QByteArray(path)), clip);
+  return played ? clip : DefaultChime();
+}
+
+void HoldFor(int milliseconds) {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  for (qint64 left = milliseconds; left > 0; left = milliseconds - elapsed.elapsed()) {
+    QThread::msleep(static_cast<unsigned long>(left));
+  }
+}
+
+}  // namespace
+
+bool sndPlaySoundA(const char* path, unsigned flags) {
+  bool played = false;
+  const Clip clip = ClipFor(path, played);
+  if (const SDL_AudioDeviceID device = Device()) {
+    SDL_ClearQueuedAudio(device);
+    SDL_QueueAudio(device, clip.pcm.data(), static_cast<Uint32>(clip.pcm.size()));
+    SDL_PauseAudioDevice(device, 0);
+  }
+  if ((flags & SND_ASYNC) == 0) HoldFor(clip.lengthMs);
+  return played;
+}
+
+int SoundLengthMs(const char* path) {
+  bool played = false;
+  return ClipFor(path, played).lengthMs;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+// A timer control: while enabled it fires every interval. Enabling it, or changing the
+// interval while it is enabled, starts a full interval. An interval of 0 or less fires
+// at the next turn of the event loop.
+class Timer : public QObject {
+  Q_OBJECT
+ public:
+  explicit Timer(QObject* parent, int interval = 0);
+
+  int Interval() const { return interval_; }
+  void SetInterval(int milliseconds);
+  bool Enabled() const { return timer_.isActive(); }
+  void SetEnabled(bool enabled);
+
+ signals:
+  void Fired();
+
+ private:
+  int interval_;
+  QTimer timer_;
+};

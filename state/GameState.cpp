@@ -1,0 +1,6 @@
+#include "GameState.h"
+
+GameState& Game() {
+  static GameState state;
+  return state;
+}

@@ -1,0 +1,55 @@
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QThread>
+
+QString SettingsFilePath() {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("mf_noctil")).fileName();
+}
+
+QByteArray SettingsFileContents() {
+  QFile file(SettingsFilePath());
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteSettingsFile(const QByteArray& text) {
+  const QString path = SettingsFilePath();
+  QFile::remove(path);
+  if (text.isEmpty()) return;
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+  file.write(text);
+}
+
+void ClearSettingsStore() { WriteSettingsFile({}); }
+
+FixtureDir::FixtureDir() {
+  if (!dir_.isValid()) qFatal("no temporary folder");
+}
+
+QString FixtureDir::Path(const QString& relative) const {
+  return relative.isEmpty() ? dir_.path() : dir_.filePath(relative);
+}
+
+void FixtureDir::Write(const QString& relative, const QByteArray& bytes) const {
+  const QString path = Path(relative);
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+  file.write(bytes);
+}
+
+void RunEventsFor(int ms) {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (elapsed.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(1);
+  }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// The settings file of the private store the test main set up.
+QString SettingsFilePath();
+// Its raw contents; empty when it does not exist.
+QByteArray SettingsFileContents();
+// Replaces the settings file with text, or removes it for an empty text.
+void WriteSettingsFile(const QByteArray& text);
+// Removes the settings file: the next read finds an empty store.
+void ClearSettingsStore();
+
+// A folder for one test's fixtures, removed with it.
+class FixtureDir {
+ public:
+  FixtureDir();
+  QString Path(const QString& relative = {}) const;
+  // Writes bytes to relative, creating folders on the way.
+  void Write(const QString& relative, const QByteArray& bytes) const;
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// Lets queued events and due timers run for about ms milliseconds.
+void RunEventsFor(int ms);

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need on Debian 12, when something is missing.
+# Sourced by ./play and ./test; MF_PACKAGES names the packages wanted.
+set -euo pipefail
+
+mf_missing_packages() {
+  local missing=()
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+      missing+=("$package")
+  done
+  echo "${missing[@]:-}"
+}
+
+mf_install() {
+  local missing
+  missing=$(mf_missing_packages "$@")
+  [ -z "$missing" ] && return 0
+  local command="apt-get update && apt-get install -y --no-install-recommends $missing"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "These packages are missing: $missing" >&2
+    echo "Install them as root with:  $command" >&2
+    exit 1
+  fi
+  echo "Installing: $missing"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+}
+
+# What building and running the game needs.
+MF_BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libsdl2-dev fonts-ipafont-gothic
+  libgl-dev)
+# What the tests add: GoogleTest and Benchmark, an X server to drive the real window in,
+# and the tools that read its screen.
+MF_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick python3
+  clang-format)
+
+mf_configure_and_build() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" "$@"
+  cmake --build "$dir" -j"$(nproc)"
+}
