@@ -1,0 +1,133 @@
+#include "Form1.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+
+#include "Application.h"
+#include "Form1Layout.h"
+#include "StageGeometry.h"
+#include "SurfaceView.h"
+
+using namespace form1;
+
+namespace {
+
+const QString kCaption = QStringLiteral("ミルフェ ノクティル");
+const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
+
+void PlaceAt(QWidget* widget, const form1::Place& place) {
+  widget->setGeometry(place.left, place.top, place.width, place.height);
+}
+
+void SetColours(QWidget* widget, ColorRef text, ColorRef background, bool opaque) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, QColor(ToQRgb(text)));
+  palette.setColor(QPalette::Window, QColor(ToQRgb(background)));
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(opaque);
+}
+
+QIcon ProgramIcon() {
+  QIcon icon;
+  icon.addFile(QStringLiteral(":/app16.png"), QSize(16, 16));
+  icon.addFile(QStringLiteral(":/app32.png"), QSize(32, 32));
+  return icon;
+}
+
+}  // namespace
+
+Form1::Form1()
+    : main(kMain.width - 2 * kMainBorder, kMain.height - 2 * kMainBorder, kBlack),
+      msg1(kMsg1.width, kMsg1.height, kWhite),
+      back(kStageWidth, kStageHeight, kBlack),
+      work(kStageWidth, kStageHeight, kBlack),
+      view(kStageWidth, kStageHeight, kWhite) {
+  for (auto& surface : chara) surface = std::make_unique<Surface>(kSlotWidth, kSpriteHeight, kWhite);
+  setWindowTitle(kCaption);
+  setWindowIcon(ProgramIcon());
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  SetClientSize(kClientWidth, kClientHeight);
+  SetColours(this, kBlack, kWhite, true);
+  BuildControls();
+  ConnectHandlers();
+}
+
+Form1::~Form1() = default;
+
+void Form1::BuildControls() {
+  // Created from the bottom of the stacking order up: the labels of the message frame lie
+  // beneath the picture boxes, and pic_end above msg1.
+  Label2 = new QLabel(this);
+  PlaceAt(Label2, kLabel2);
+  Label2->setFrameStyle(QFrame::Box | QFrame::Plain);
+  Label2->setLineWidth(1);
+  SetColours(Label2, kBlack, kWhite, true);
+
+  msg0 = new QLabel(this);
+  PlaceAt(msg0, kMsg0);
+  msg0->setFont(DesignFont(kPGothic, 14.25, true));
+  msg0->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  SetColours(msg0, kBlack, kWhite, true);
+
+  lbl_Next = new ClickLabel(this);
+  lbl_Next->setText(QStringLiteral("▼"));
+  lbl_Next->setFont(DesignFont(kPGothic, 12, true));
+  SetColours(lbl_Next, kNextMarkColor, kWhite, false);
+  lbl_Next->move(kLblNext.left, kLblNext.top);
+  lbl_Next->adjustSize();
+  lbl_Next->hide();
+
+  mainView = new SurfaceView(main, SurfaceView::Border::Sunken, this);
+  mainView->move(kMain.left, kMain.top);
+
+  lbl_Chapter = new ClickLabel(mainView);
+  PlaceAt(lbl_Chapter, {kLblChapter.left + kMainBorder, kLblChapter.top + kMainBorder,
+                      kLblChapter.width, kLblChapter.height});
+  lbl_Chapter->setFont(DesignFont(kPGothic, 18, true));
+  lbl_Chapter->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  SetColours(lbl_Chapter, kWhite, kBlack, false);
+  lbl_Chapter->hide();
+
+  huki = new ClickLabel(mainView);
+  huki->setPixmap(QPixmap(QStringLiteral(":/huki.png")));
+  huki->setGeometry(kMainBorder, kHukiTop + kMainBorder, kHukiSize, kHukiSize);
+  huki->hide();
+
+  msg1.SetFont(DesignFont(kGothic, 12));
+  msg1.SetForeColor(kMsgTextColor);
+  msg1View = new SurfaceView(msg1, SurfaceView::Border::None, this);
+  msg1View->move(kMsg1.left, kMsg1.top);
+
+  pic_end = new QWidget(this);
+  PlaceAt(pic_end, kPicEnd);
+  SetColours(pic_end, kBlack, kWhite, true);
+  Label3 = new QLabel(QStringLiteral("Fin."), pic_end);
+  PlaceAt(Label3, kLabel3);
+  Label3->setFont(DesignFont(kPGothic, 15.75, true));
+  Label1 = new QLabel(QStringLiteral("Thank you for your playing."), pic_end);
+  PlaceAt(Label1, kLabel1);
+  Label1->setFont(DesignFont(kPGothic, 12));
+  pic_end->hide();
+
+  Command1 = new QPushButton(QStringLiteral("Command1"), this);
+  PlaceAt(Command1, kCommand1);
+  Command1->hide();
+
+  tm_Start = new Timer(this, kStartInterval);
+  tm_Next = new Timer(this, kNextInterval);
+  tm_Wait = new Timer(this, 0);
+  tm_Auto = new Timer(this, 0);
+}
+
+void Form1::ConnectHandlers() {
+  connect(tm_Start, &Timer::Fired, this, &Form1::tm_Start_Timer);
+  connect(tm_Next, &Timer::Fired, this, &Form1::tm_Next_Timer);
+  connect(tm_Wait, &Timer::Fired, this, &Form1::tm_Wait_Timer);
+  connect(tm_Auto, &Timer::Fired, this, &Form1::tm_Auto_Timer);
+  connect(lbl_Next, &ClickLabel::Clicked, this, &Form1::lbl_Next_Click);
+  connect(mainView, &SurfaceView::Clicked, this, &Form1::main_Click);
+  connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+}

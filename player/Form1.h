@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QPointer>
+#include <array>
+#include <memory>
+
+#include "ClickLabel.h"
+#include "Form.h"
+#include "Surface.h"
+#include "TextFile.h"
+#include "Timer.h"
+
+class QLabel;
+class QPushButton;
+class SurfaceView;
+class Form2;
+struct Stage;
+
+// The game window: the stage, the message frame, the hidden surfaces the stage is
+// composed from, and the four timers of the playback.
+class Form1 : public Form {
+  Q_OBJECT
+ public:
+  static constexpr int kCharaCount = 23;
+
+  Form1();
+  ~Form1() override;
+
+  // Carries out one chapter-script line; 1 asks the reading to stop, 0 to go on.
+  int16_t ExecScriptLine(const QString& line);
+  // Opens the chapter script of chapter n as file 1 and reads it.
+  void OpenChapter(int16_t n);
+  // Clears the message window and reads lines until one asks to stop or the file ends.
+  void AdvanceStory();
+  // Puts one message on screen: balloon marker, speaker and the typed lines.
+  void ShowMessage(const QString& text);
+
+  // The controls. The visible surfaces are shown by their views.
+  Surface main;
+  Surface msg1;
+  Surface back;
+  Surface work;
+  Surface view;
+  std::array<std::unique_ptr<Surface>, kCharaCount> chara;
+  SurfaceView* mainView = nullptr;
+  SurfaceView* msg1View = nullptr;
+  QLabel* msg0 = nullptr;
+  ClickLabel* lbl_Next = nullptr;
+  ClickLabel* lbl_Chapter = nullptr;
+  ClickLabel* huki = nullptr;
+  QLabel* Label2 = nullptr;
+  QWidget* pic_end = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label3 = nullptr;
+  QPushButton* Command1 = nullptr;
+  Timer* tm_Start = nullptr;
+  Timer* tm_Next = nullptr;
+  Timer* tm_Wait = nullptr;
+  Timer* tm_Auto = nullptr;
+
+  // 1 when the last event picture was asked for with a negative number.
+  int16_t CgTransparent = 0;
+  // File number 1: the chapter script being played.
+  TextFile file1;
+
+ protected:
+  void OnLoad() override;
+  void OnUnload() override;
+  void OnKeyDown(int& keyCode, Qt::KeyboardModifiers shift) override;
+
+ private:
+  void BuildControls();
+  void ConnectHandlers();
+
+  void tm_Start_Timer();
+  void tm_Next_Timer();
+  void tm_Wait_Timer();
+  void tm_Auto_Timer();
+  void lbl_Next_Click();
+  void Command1_Click();
+  void main_Click();
+
+  void ChapterEnd();
+  void ShowSettingsAfterPrologue();
+  void SetAutoInterval();
+
+  // Lets queued events run; when the window was closed meanwhile, the interrupted
+  // reading is abandoned from here.
+  void LetEventsThrough();
+  void CheckStillOpen() const;
+  // Runs one entry into the story (a timer, a key, a click), ending quietly a reading
+  // that the player interrupted by closing the window.
+  template <typename Handler>
+  void RunStory(Handler handler);
+
+  Stage StageSurfaces();
+  void ClearStage();
+  void AskName();
+
+  QPointer<Form2> settingsDialog_;
+};

@@ -1,0 +1,70 @@
+#include "MessageRenderer.h"
+
+#include "Cp932.h"
+#include "Events.h"
+#include "GameState.h"
+#include "Numbers.h"
+#include "RuntimeError.h"
+#include "StageGeometry.h"
+#include "Surface.h"
+
+namespace {
+
+constexpr int16_t kBalloonInset = 10;
+constexpr int16_t kInstantSpeed = 3;
+constexpr int16_t kPausePerSpeedStep = 50;
+
+const QString kNameMark = QStringLiteral("＠");
+
+// The pause after each character: 50, 100 or 150 ms for speeds 0 to 2. Speeds from 3 up
+// have none; so has a speed below 0, which only a hand-edited store can give.
+int CharacterPause(int16_t speed) {
+  if (speed >= kInstantSpeed) return 0;
+  return Mul16(Add16(speed, 1), kPausePerSpeedStep);
+}
+
+void TypeLine(MessageWindow& window, const QString& line, int16_t top) {
+  int16_t x = 0;
+  for (const QChar c : line) {
+    // Each character is converted on its own: a character outside code page 932 becomes
+    // "?" and cannot swallow its neighbour.
+    const QByteArray bytes = ToCp932(QString(c));
+    GdiRect cell{x, top, kTextClipRight, kTextClipBottom};
+    DrawTextA(window.text.hDC(), bytes.constData(), -1, &cell, 0);
+    window.text.Refresh();
+    x = Add16(x, kCellWidth);
+    const int16_t speed = Game().MsgSpeed;
+    if (speed < kInstantSpeed) {
+      Sleep(CharacterPause(speed));
+      window.letEventsThrough();
+    }
+  }
+  if (Game().MsgSpeed >= kInstantSpeed) window.letEventsThrough();
+}
+
+}  // namespace
+
+QStringList MessageParts(const QString& partsText, const QString& name) {
+  QStringList parts = partsText.split(u',');
+  for (QString& part : parts) part.replace(kNameMark, name);
+  return parts;
+}
+
+int16_t BalloonLeft(int16_t position) {
+  return Add16(Mul16(Sub16(position, 1), kSlotWidth), kBalloonInset);
+}
+
+void ShowMessage(MessageWindow& window, const QString& text) {
+  const int16_t position = ToInt16(text.left(1));
+  if (text.size() < 3) {
+    throw RuntimeError(RuntimeError::kSubscript,
+                       QStringLiteral("メッセージに話し手の名前がありません。"));
+  }
+  const QStringList parts = MessageParts(text.mid(2), Game().CharaName);
+  window.showBalloonMarker(BalloonLeft(position));
+  window.setSpeaker(parts[0]);
+  window.letEventsThrough();
+  for (qsizetype i = 1; i < parts.size(); ++i) {
+    TypeLine(window, parts[i], Mul16(Narrow16(i - 1), kLineHeight));
+  }
+}

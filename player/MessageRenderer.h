@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Surface;
+
+// What a message is drawn into: the balloon marker on the stage, the speaker label, the
+// text area, and the points where queued events may run while it is typed.
+struct MessageWindow {
+  std::function<void(int left)> showBalloonMarker;  // left on the stage, in pixels
+  std::function<void(const QString& name)> setSpeaker;
+  Surface& text;
+  std::function<void()> letEventsThrough;
+};
+
+// The text area's grid: every character in a 16-pixel cell, lines 18 pixels apart,
+// drawing clipped at x 561 and y 81.
+constexpr int kCellWidth = 16;
+constexpr int kLineHeight = 18;
+constexpr int kTextClipRight = 561;
+constexpr int kTextClipBottom = 81;
+
+// The speaker (part 0) and the lines of a message's text, split at every ASCII comma,
+// with every "＠" of every part replaced by name after the split.
+QStringList MessageParts(const QString& partsText, const QString& name);
+
+// Left of the balloon marker for a speaker in slot position: 10, 210, 410 for 1, 2, 3.
+int16_t BalloonLeft(int16_t position);
+
+// Puts one message on screen and types its lines at the speed chosen in the shared state.
+// text: the balloon position digit, a separator, then the speaker and the lines.
+void ShowMessage(MessageWindow& window, const QString& text);

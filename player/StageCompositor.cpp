@@ -1,0 +1,97 @@
+#include "StageCompositor.h"
+
+#include <QStringList>
+
+#include "DataPaths.h"
+#include "DrawEffect.h"
+#include "GameState.h"
+#include "Numbers.h"
+#include "RuntimeError.h"
+#include "SpriteRoster.h"
+#include "StageGeometry.h"
+#include "Surface.h"
+
+namespace {
+
+void CopyWholeStage(Surface& from, Surface& to) {
+  BitBlt(to.hDC(), 0, 0, kStageWidth, kStageHeight, from.hDC(), 0, 0, SRCCOPY);
+}
+
+void CopySlotColumn(Surface& from, Surface& to, int x) {
+  BitBlt(to.hDC(), x, 0, kSlotWidth, kSpriteHeight, from.hDC(), x, 0, SRCCOPY);
+}
+
+void ShowPlainStage(Surface& main, ColorRef colour) {
+  main.SetBackColor(colour);
+  main.Cls();
+}
+
+Surface& CharaSurface(Stage& stage, int16_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= stage.chara.size()) {
+    throw RuntimeError(RuntimeError::kSubscript, QStringLiteral("chara(%1)").arg(index));
+  }
+  return *stage.chara[static_cast<size_t>(index)];
+}
+
+}  // namespace
+
+void ShowBackground(Stage& stage, int16_t n) {
+  if (n == -1) return ShowPlainStage(stage.main, kBlack);
+  if (n == 0) return ShowPlainStage(stage.main, kWhite);
+  stage.back.SetPicture(LoadPicture(BackgroundPath(n)));
+  CopyWholeStage(stage.back, stage.main);
+  stage.main.Refresh();
+}
+
+void ShowEventPicture(Stage& stage, int16_t n) {
+  stage.cgTransparent = n < 0 ? 1 : 0;
+  if (n < 0) n = Neg16(n);
+  if (n == 0) {
+    CopyWholeStage(stage.back, stage.main);
+    stage.main.Refresh();
+    return;
+  }
+  stage.view.SetPicture(LoadPicture(EventPicturePath(n)));
+  if (stage.cgTransparent == 0) {
+    CopyWholeStage(stage.view, stage.main);
+  } else {
+    CopyWholeStage(stage.back, stage.work);
+    DrawTransparent(stage.work.hDC(), 0, 0, kStageWidth, kStageHeight, stage.view.GetPicture());
+    CopyWholeStage(stage.work, stage.main);
+  }
+  stage.main.Refresh();
+}
+
+void ShowSprite(Stage& stage, int16_t slot, int16_t code) {
+  const int x = SlotLeft(slot);
+  const bool mirrored = code < 0;
+  if (mirrored) code = Neg16(code);
+  CopyWholeStage(stage.main, stage.work);
+  CopySlotColumn(stage.back, stage.work, x);
+  if (code > 0) {
+    const Surface& sprite = CharaSurface(stage, SpriteSlotOf(code));
+    const int width = mirrored ? -kSlotWidth : kSlotWidth;
+    DrawTransparent(stage.work.hDC(), x, 0, width, kSpriteHeight, sprite.GetPicture());
+  }
+  CopyWholeStage(stage.work, stage.main);
+  stage.main.Refresh();
+}
+
+void ClearStagePicture(Stage& stage) { ShowPlainStage(stage.main, kBlack); }
+
+void LoadSpriteRoster(Stage& stage, const QString& list) {
+  // An empty text is an empty list, not a list of one empty item.
+  const QStringList items = list.isEmpty() ? QStringList() : list.split(u',');
+  GameState& g = Game();
+  g.SpriteMax = Narrow16(items.size() - 1);
+  for (int16_t i = 0; i <= g.SpriteMax; ++i) {
+    if (i >= GameState::kSpriteIdCount) {
+      throw RuntimeError(RuntimeError::kSubscript,
+                         QStringLiteral("スプライトは %1 個までです。").arg(GameState::kSpriteIdCount));
+    }
+    int16_t& id = g.SpriteIds[static_cast<size_t>(i)];
+    id = ToInt16(items[i]);
+    if (id < 0) id = Neg16(id);
+    CharaSurface(stage, i).SetPicture(LoadPicture(SpritePicturePath(id)));
+  }
+}

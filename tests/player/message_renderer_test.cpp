@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFont>
+
+#include "Application.h"
+#include "GameState.h"
+#include "MessageRenderer.h"
+#include "RuntimeError.h"
+#include "Surface.h"
+
+namespace {
+
+constexpr QRgb kPaper = qRgb(255, 255, 255);
+
+// A message area as the game window has it, with what ShowMessage did to the rest.
+struct MessageArea {
+  Surface text{569, 81, Rgb(255, 255, 255)};
+  QString speaker = QStringLiteral("(unset)");
+  int markerLeft = 12345;
+  int eventPoints = 0;
+  std::function<void()> onEvents;
+  MessageWindow window{[this](int left) { markerLeft = left; },
+                       [this](const QString& name) { speaker = name; }, text, [this] {
+                         ++eventPoints;
+                         if (onEvents) onEvents();
+                       }};
+
+  MessageArea() {
+    text.SetFont(DesignFont(QStringLiteral("ＭＳ ゴシック"), 12));
+    text.SetForeColor(Rgb(64, 64, 64));
+    text.Cls();
+  }
+
+  void Show(const QString& message) { ShowMessage(window, message); }
+
+  bool InkIn(int left, int top, int right, int bottom) const {
+    const QImage& image = text.Image();
+    for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y) {
+      for (int x = std::max(0, left); x < std::min(right, image.width()); ++x) {
+        if ((image.pixel(x, y) & 0xFFFFFF) != (kPaper & 0xFFFFFF)) return true;
+      }
+    }
+    return false;
+  }
+  // Ink in cell k (from 1) of line i (from 1), within the cell's row band.
+  bool InkInCell(int i, int k) const {
+    return InkIn(16 * (k - 1), 18 * (i - 1), 16 * k, 18 * (i - 1) + 18);
+  }
+};
+
+class MessageRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Game() = GameState{};
+    Game().MsgSpeed = 3;
+    Game().CharaName = QStringLiteral("エルネオ");
+  }
+};
+
+TEST_F(MessageRendererTest, CharactersStandInTheirCellsAndLinesInTheirRows) {
+  MessageArea area;
+  area.Show(QStringLiteral("2,,ABCD,■■,■,■,■"));
+  EXPECT_EQ(area.speaker, QString());
+  EXPECT_EQ(area.markerLeft, 210);
+  for (int k = 1; k <= 4; ++k) {
+    EXPECT_TRUE(area.InkIn(16 * (k - 1), 0, 16 * (k - 1) + 8, 18)) << "letter " << k;
+    // Half-width letters keep the 16-pixel pitch and stand apart.
+    EXPECT_FALSE(area.InkIn(16 * (k - 1) + 10, 0, 16 * k, 18)) << "gap after letter " << k;
+  }
+  EXPECT_FALSE(area.InkIn(64, 0, 569, 18));
+  for (int line = 2; line <= 5; ++line) {
+    EXPECT_TRUE(area.InkInCell(line, 1)) << "line " << line;
+  }
+  EXPECT_TRUE(area.InkInCell(2, 2));
+  EXPECT_FALSE(area.InkIn(32, 18, 569, 81));
+  EXPECT_FALSE(area.InkIn(16, 36, 569, 81));
+}
+
+TEST_F(MessageRendererTest, DrawingIsClippedAtTheAreaEdges) {
+  MessageArea area;
+  // 40 box-drawing lines that run the full cell width: 35 whole, one pixel of the 36th.
+  area.Show(QStringLiteral("1,,") + QString(40, QChar(0x2500)));
+  EXPECT_TRUE(area.InkInCell(1, 35));
+  EXPECT_TRUE(area.InkIn(560, 0, 561, 18));
+  EXPECT_FALSE(area.InkIn(561, 0, 569, 81));
+
+  MessageArea six;
+  six.Show(QStringLiteral("1,,■,■,■,■,■,■"));
+  for (int line = 1; line <= 4; ++line) EXPECT_TRUE(six.InkInCell(line, 1)) << line;
+  EXPECT_TRUE(six.InkIn(0, 72, 16, 81));  // the top 9 rows of line 5
+  // Instant speed lets events through once after the speaker and once after each line:
+  // all six lines were typed.
+  EXPECT_EQ(six.eventPoints, 1 + 6);
+}
+
+TEST_F(MessageRendererTest, MarkerFollowsTheBalloonPosition) {
+  const std::pair<QString, int> cases[] = {
+      {"1", 10}, {"2", 210}, {"3", 410}, {"0", -190}, {"4", 610}, {"9", 1610},
+  };
+  for (const auto& [position, left] : cases) {
+    MessageArea area;
+    area.Show(position + QStringLiteral(",話し手"));
+    EXPECT_EQ(area.markerLeft, left) << position.toStdString();
+    EXPECT_EQ(area.speaker, QStringLiteral("話し手"));
+    EXPECT_FALSE(area.InkIn(0, 0, 569, 81)) << "a speaker alone types nothing";
+  }
+}
+
+TEST_F(MessageRendererTest, TheChosenNameReplacesEveryMarkAfterTheSplit) {
+  Game().CharaName = QStringLiteral("ロシュフ");
+  MessageArea area;
+  area.Show(QStringLiteral("1,＠,＠！"));
+  EXPECT_EQ(area.speaker, QStringLiteral("ロシュフ"));
+  for (int k = 1; k <= 5; ++k) EXPECT_TRUE(area.InkInCell(1, k)) << k;
+  EXPECT_FALSE(area.InkIn(80, 0, 569, 81));
+
+  Game().CharaName = QStringLiteral("A,B");
+  EXPECT_EQ(MessageParts(QStringLiteral("＠は,＠＠"), Game().CharaName),
+            QStringList({QStringLiteral("A,Bは"), QStringLiteral("A,BA,B")}));
+  MessageArea comma;
+  comma.Show(QStringLiteral("1,＠,＠"));
+  EXPECT_EQ(comma.speaker, QStringLiteral("A,B"));
+  EXPECT_TRUE(comma.InkInCell(1, 3));
+  EXPECT_FALSE(comma.InkIn(0, 18, 569, 81)) << "a comma in the name starts no line";
+}
+
+TEST_F(MessageRendererTest, ACharacterOutsideTheCodePageIsDrawnAsAQuestionMark) {
+  MessageArea foreign;
+  foreign.Show(QStringLiteral("1,,한"));
+  MessageArea question;
+  question.Show(QStringLiteral("1,,?"));
+  EXPECT_TRUE(foreign.InkInCell(1, 1));
+  EXPECT_EQ(foreign.text.Image(), question.text.Image());
+}
+
+TEST_F(MessageRendererTest, TheAreaIsNeverCleared) {
+  MessageArea area;
+  area.Show(QStringLiteral("1,,■"));
+  area.Show(QStringLiteral("1,,,■"));
+  EXPECT_TRUE(area.InkInCell(1, 1));
+  EXPECT_TRUE(area.InkInCell(2, 1));
+}
+
+TEST_F(MessageRendererTest, TypingSpeed) {
+  MessageArea slow;
+  Game().MsgSpeed = 2;
+  QElapsedTimer timer;
+  timer.start();
+  slow.Show(QStringLiteral("1,,あいうえお"));
+  EXPECT_GE(timer.elapsed(), 5 * 150);
+  EXPECT_LT(timer.elapsed(), 5 * 150 + 2000);
+  EXPECT_EQ(slow.eventPoints, 1 + 5);
+
+  MessageArea instant;
+  Game().MsgSpeed = 3;
+  timer.restart();
+  instant.Show(QStringLiteral("1,,あいうえお,かきくけこ"));
+  EXPECT_LT(timer.elapsed(), 100);
+
+  // The speed is read for every character: a change during typing applies at once.
+  MessageArea changed;
+  Game().MsgSpeed = 2;
+  changed.onEvents = [&] {
+    if (changed.eventPoints == 3) Game().MsgSpeed = 3;
+  };
+  timer.restart();
+  changed.Show(QStringLiteral("1,,あいうえおかきくけこ"));
+  EXPECT_GE(timer.elapsed(), 2 * 150);
+  EXPECT_LT(timer.elapsed(), 6 * 150);
+}
+
+TEST_F(MessageRendererTest, MalformedMessagesRaiseTheirErrors) {
+  const std::pair<QString, int> cases[] = {
+      {"", RuntimeError::kTypeMismatch},
+      {"x,名前,本文", RuntimeError::kTypeMismatch},
+      {"1", RuntimeError::kSubscript},
+      {"1,", RuntimeError::kSubscript},
+  };
+  for (const auto& [message, number] : cases) {
+    MessageArea area;
+    try {
+      area.Show(message);
+      ADD_FAILURE() << "no error for \"" << message.toStdString() << "\"";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.number(), number) << message.toStdString();
+    }
+  }
+  MessageArea longLine;
+  try {
+    longLine.Show(QStringLiteral("1,,") + QString(2048, u'a'));
+    ADD_FAILURE() << "a line of 2048 characters overflows its x position";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.number(), RuntimeError::kOverflow);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include "Cp932.h"
+#include "Form1.h"
+#include "Form3.h"
+#include "RuntimeError.h"
+#include "Settings.h"
+#include "StageFixture.h"
+
+namespace {
+
+constexpr QRgb kBlue = qRgb(0, 0, 255);
+constexpr QRgb kGreen = qRgb(0, 160, 0);
+
+int ErrorNumberOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RuntimeError& error) {
+    return error.number();
+  }
+  return 0;
+}
+
+class ScriptCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Game() = GameState{};
+    ResetSettings();
+    Game().KeyColor = Rgb(255, 0, 128);
+    Game().MsgSpeed = 3;
+    Game().SoundUse = 0;
+    story.Picture("back07", Solid(600, 400, kBlue));
+    story.Picture("back08", Solid(600, 400, kGreen));
+    window = new Form1;
+  }
+  void TearDown() override { delete window; }
+
+  QRgb Stage(int x, int y) const { return window->main.Image().pixel(x, y); }
+
+  StoryFixture story;
+  Form1* window = nullptr;
+};
+
+TEST_F(ScriptCommandsTest, LinesThatAreNoCommandDoNothing) {
+  for (const char* line : {"", "a,07", "b", " 3,07", "３,07", "F", "#comment", "z"}) {
+    EXPECT_EQ(window->ExecScriptLine(QString::fromUtf8(line)), 0) << line;
+  }
+  EXPECT_EQ(Stage(10, 10), qRgb(0, 0, 0));
+}
+
+TEST_F(ScriptCommandsTest, TheSeparatorIsNeverLookedAt) {
+  EXPECT_EQ(window->ExecScriptLine(QStringLiteral("3x07")), 0);
+  EXPECT_EQ(Stage(10, 10), kBlue);
+  EXPECT_EQ(window->ExecScriptLine(QStringLiteral("3あ08")), 0);
+  EXPECT_EQ(Stage(10, 10), kGreen);
+}
+
+TEST_F(ScriptCommandsTest, TimedPause) {
+  const std::pair<const char*, int> cases[] = {{"0,3", 3000}, {"0,32", 32000}, {"0,2.5", 2000},
+                                              {"0,-1", -1000}, {"0,0", 0}};
+  for (const auto& [line, interval] : cases) {
+    window->tm_Wait->SetEnabled(false);
+    EXPECT_EQ(window->ExecScriptLine(QString::fromLatin1(line)), 1) << line;
+    EXPECT_EQ(window->tm_Wait->Interval(), interval) << line;
+    EXPECT_TRUE(window->tm_Wait->Enabled()) << line;
+  }
+  EXPECT_EQ(ErrorNumberOf([&] { window->ExecScriptLine(QStringLiteral("0,33")); }),
+            RuntimeError::kOverflow);
+  EXPECT_EQ(ErrorNumberOf([&] { window->ExecScriptLine(QStringLiteral("0,")); }),
+            RuntimeError::kTypeMismatch);
+  EXPECT_EQ(ErrorNumberOf([&] { window->ExecScriptLine(QStringLiteral("0")); }),
+            RuntimeError::kInvalidCall);
+}
+
+TEST_F(ScriptCommandsTest, SoundLinesWhileSoundIsOffAreNotEvenRead) {
+  Game().SoundUse = 0;
+  for (const char* line : {"1", "2", "1,", "2,bell", "1,nosuchfile"}) {
+    EXPECT_EQ(window->ExecScriptLine(QString::fromLatin1(line)), 0) << line;
+  }
+  Game().SoundUse = 1;
+  EXPECT_EQ(ErrorNumberOf([&] { window->ExecScriptLine(QStringLiteral("1")); }),
+            RuntimeError::kInvalidCall);
+  // A missing file plays the default sound, and a waiting line holds while it plays.
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_EQ(window->ExecScriptLine(QStringLiteral("1,nosuchfile")), 0);
+  EXPECT_GE(timer.elapsed(), 200);
+  timer.restart();
+  EXPECT_EQ(window->ExecScriptLine(QStringLiteral("2,nosuchfile")), 0);
+  EXPECT_LT(timer.elapsed(), 150);
+}
+
+TEST_F(ScriptCommandsTest, ChapterTitle) {
+  const std::pair<int16_t, const char*> cases[] = {{0, "Chapter 0"}, {3, "Chapter 3"}, {5, "Epilogue"}};
+  for (const auto& [chapter, title] : cases) {
+    Game().CurChapter = chapter;
+    EXPECT_EQ(window->ExecScriptLine(QStringLiteral("D")), 0);
+    EXPECT_EQ(window->lbl_Chapter->text(), QString::fromLatin1(title));
+    EXPECT_FALSE(window->lbl_Chapter->isHidden());
+    EXPECT_EQ(window->ExecScriptLine(QStringLiteral("E")), 0);
+    EXPECT_TRUE(window->lbl_Chapter->isHidden());
+    EXPECT_EQ(window->lbl_Chapter->text(), QString::fromLatin1(title)) << "the caption stays";
+  }
+}
+
+TEST_F(ScriptCommandsTest, MessageThatWaitsAndMessageThatGoesOn) {
+  Game().MsgType = 0;
+  EXPECT_EQ(window->ExecScriptLine(QStringLiteral("9,1,ヴィクトル,やあ")), 0);
+  EXPECT_EQ(window->msg0->text(), QStringLiteral("ヴィクトル"));
+  EXPECT_TRUE(window->lbl_Next->isHidden());
+  EXPECT_FALSE(window->KeyPreview());
+  EXPECT_FALSE(window->huki->isHidden());
+
+  EXPECT_EQ(window->ExecScriptLine(QStringLiteral("8,2,＠,はい")), 1);
+  EXPECT_EQ(window->msg0->text(), QStringLiteral("エルネオ"));
+  EXPECT_FALSE(window->lbl_Next->isHidden());
+  EXPECT_TRUE(window->KeyPreview());
+  EXPECT_FALSE(window->tm_Auto->Enabled());
+
+  Game().MsgType = 1;
+  EXPECT_EQ(window->ExecScriptLine(QStringLiteral("8,3,,ナレーション")), 1);
+  EXPECT_TRUE(window->tm_Auto->Enabled());
+
+  EXPECT_EQ(ErrorNumberOf([&] { window->ExecScriptLine(QStringLiteral("8")); }),
+            RuntimeError::kInvalidCall);
+  EXPECT_EQ(ErrorNumberOf([&] { window->ExecScriptLine(QStringLiteral("8,")); }),
+            RuntimeError::kTypeMismatch);
+}
+
+TEST_F(ScriptCommandsTest, ClearStageEmptiesStageAndMessages) {
+  window->ExecScriptLine(QStringLiteral("3,07"));
+  window->ExecScriptLine(QStringLiteral("9,1,名前,本文"));
+  EXPECT_EQ(window->ExecScriptLine(QStringLiteral("A")), 0);
+  EXPECT_EQ(Stage(300, 200), qRgb(0, 0, 0));
+  EXPECT_EQ(window->msg0->text(), QString());
+  const QImage& text = window->msg1.Image();
+  EXPECT_EQ(text, [&] {
+    QImage blank(text.size(), text.format());
+    blank.fill(qRgb(255, 255, 255));
+    return blank;
+  }());
+  // The balloon marker is left as it was.
+  EXPECT_FALSE(window->huki->isHidden());
+}
+
+TEST_F(ScriptCommandsTest, EveryNameRequestOffersTheDefaultName) {
+  window->move(100, 50);
+  QStringList offered;
+  QPoint placed;
+  auto answer = [&](const QString& typed) {
+    QTimer::singleShot(50, [&, typed] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<Form3*>(widget);
+        if (!dialog || dialog->IsUnloaded()) continue;
+        offered << dialog->Text1->text();
+        placed = dialog->pos();
+        EXPECT_EQ(dialog->Label4->text(), QStringLiteral("彼の名前を入力してください"));
+        dialog->Text1->setText(typed);
+        QTest::mouseClick(dialog->Command2, Qt::LeftButton);
+      }
+    });
+  };
+  answer(QStringLiteral("ジーク"));
+  EXPECT_EQ(window->ExecScriptLine(QStringLiteral("C")), 0);
+  EXPECT_EQ(Game().CharaName, QStringLiteral("ジーク"));
+  answer(QStringLiteral("ノア"));
+  EXPECT_EQ(window->ExecScriptLine(QStringLiteral("C")), 0);
+  EXPECT_EQ(offered, QStringList({QStringLiteral("エルネオ"), QStringLiteral("エルネオ")}));
+  EXPECT_EQ(Game().CharaName, QStringLiteral("ノア"));
+  // 6500 and 1600 twips from the game window's top-left corner.
+  EXPECT_EQ(placed, QPoint(100 + 1600 / 15, 50 + 6500 / 15));
+}
+
+TEST_F(ScriptCommandsTest, AnErrorNamesTheChapterFileAndLine) {
+  story.File("dat/c00", ToCp932(QStringLiteral("3,07\r\nE\r\n3,nine\r\n3,08\r\n")));
+  try {
+    window->OpenChapter(0);
+    FAIL() << "the third line is no number";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.number(), RuntimeError::kTypeMismatch);
+    EXPECT_EQ(error.scriptLine(), 3);
+    EXPECT_EQ(error.scriptText(), QStringLiteral("3,nine"));
+    EXPECT_TRUE(error.scriptFile().endsWith(QStringLiteral("dat/c00")));
+    EXPECT_TRUE(error.message().contains(QStringLiteral("3,nine")));
+  }
+  EXPECT_EQ(Stage(10, 10), kBlue) << "what was drawn before the error stays";
+}
+
+}  // namespace
