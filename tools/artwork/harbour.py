@@ -1,0 +1,201 @@
+"""The faint night harbour along the foot of the title: roofs, a clock tower,
+moored ships, the water, and the festival lanterns rising over it.
+
+Everything here is returned as coverage masks at picture size; the title
+decides the colours and how strongly each layer shows.
+"""
+
+import math
+import random
+
+
+from paint import SCALE, bezier, mask, scaled, shrink
+
+QUAY = 247  # the line where the houses meet the water
+WATER_END = 274
+SKY_END = 214  # lanterns stay above the roofs, where they read as lanterns
+
+
+def _height_at(x, width):
+    """Rooftops rise towards both sides so that the middle stays low and open."""
+    side = abs(x - width / 2) / (width / 2)
+    return 17 + 34 * side**2.2
+
+
+def _gable(left, right, top, rng):
+    """The front of a canal house's roof: pointed, stepped or bell-shaped."""
+    mid = (left + right) / 2
+    width = right - left
+    kind = rng.choice(("pointed", "stepped", "bell", "pointed", "stepped"))
+    if kind == "pointed":
+        return [(left - 0.8, top), (mid, top - width * 0.75), (right + 0.8, top)]
+    if kind == "stepped":
+        step = width / 6
+        rise = width * 0.28
+        outline = [(left, top)]
+        for i in range(3):
+            y = top - (i + 1) * rise
+            outline += [(left + i * step, y), (left + (i + 1) * step, y)]
+        for i in reversed(range(3)):
+            y = top - (i + 1) * rise
+            outline += [(right - (i + 1) * step, y), (right - i * step, y)]
+        return outline + [(right, top)]
+    neck = width * 0.22
+    shoulder, waist, crown = top - width * 0.3, top - width * 0.35, top - width * 0.9
+    left_curve = bezier([(left, shoulder), (mid - neck, waist), (mid - neck, crown)], 8)
+    right_curve = bezier([(mid + neck, crown), (mid + neck, waist), (right, shoulder)], 8)
+    return [(left, top)] + left_curve + right_curve + [(right, top)]
+
+
+def _house(draw, rng, left, right, top):
+    draw.rectangle(scaled([(left, top), (right, QUAY)]), fill=255)
+    draw.polygon(scaled(_gable(left, right, top, rng)), fill=255)
+
+
+def _row_of_houses(fronts, backs, rng, start, end, width_of):
+    """Narrow canal houses side by side, alternately in the front and back mask
+    so that neighbours of the same height still read as separate houses."""
+    x = start
+    count = 0
+    while x < end:
+        width = rng.uniform(8, 12)
+        top = QUAY - _height_at(x + width / 2, width_of) * rng.uniform(0.65, 1.05)
+        _house(fronts if count % 2 else backs, rng, x, x + width, top)
+        x += width + rng.uniform(0.0, 0.8)
+        count += 1
+
+
+def _clock_tower(draw, face):
+    """The old quarter's clock tower, its dial left as a pale disc."""
+    draw.rectangle(scaled([(30, 172), (50, QUAY)]), fill=255)
+    draw.rectangle(scaled([(28, 168), (52, 173)]), fill=255)
+    draw.polygon(scaled([(29, 168), (40, 138), (51, 168)]), fill=255)
+    draw.line(scaled([(40, 138), (40, 130)]), fill=255, width=SCALE)
+    face.ellipse(scaled([(34, 178), (46, 190)]), fill=255)
+
+
+def _ship(draw, centre, length, mast_height):
+    """A moored three-master with furled sails, seen broadside."""
+    s = SCALE
+    half = length / 2
+    deck, keel = QUAY - 7, QUAY + 1
+    hull = [(centre - half - 4, deck), (centre + half + 2, deck), (centre + half - 3, keel), (centre - half + 2, keel)]
+    draw.polygon(scaled(hull), fill=255)
+    for offset, height in ((-0.55, 0.85), (0.0, 1.0), (0.55, 0.9)):
+        x = centre + offset * half
+        top = QUAY - 7 - mast_height * height
+        draw.line(scaled([(x, QUAY - 7), (x, top)]), fill=255, width=round(1.1 * s))
+        for yard in (0.35, 0.62, 0.85):
+            y = top + mast_height * height * (1 - yard) * 0.9
+            spread = half * 0.42 * yard
+            draw.line(scaled([(x - spread, y), (x + spread, y)]), fill=255, width=round(1.4 * s))
+    bow = centre - half - 4
+    draw.line(scaled([(bow, QUAY - 7), (bow - 12, QUAY - 14)]), fill=255, width=s)
+    foremast_top = (centre - 0.55 * half, QUAY - 7 - mast_height * 0.85)
+    draw.line(scaled([(bow - 12, QUAY - 14), foremast_top]), fill=160, width=max(1, s // 2))
+
+
+def skyline(size, seed):
+    """The houses (two masks, alternating), the tower, the ships, the dial."""
+    rng = random.Random(seed)
+    fronts, front = mask(size)
+    backs, back = mask(size)
+    dial, face = mask(size)
+    _row_of_houses(front, back, rng, 54, 196, size[0])
+    _row_of_houses(front, back, rng, -4, 30, size[0])
+    _clock_tower(back, face)
+    _ship(back, 232, 34, 70)
+    _ship(back, 276, 26, 54)
+    return shrink(fronts, size), shrink(backs, size), shrink(dial, size)
+
+
+def windows(size, seed):
+    """A few lit windows in the houses."""
+    rng = random.Random(seed)
+    lit, draw = mask(size)
+    for _ in range(26):
+        x = rng.uniform(58, 194)
+        y = rng.uniform(QUAY - 14, QUAY - 4)
+        draw.rectangle(scaled([(x, y), (x + 1.4, y + 2)]), fill=255)
+    return shrink(lit, size)
+
+
+def water(size, seed):
+    """Ripples: short pale strokes that thin out towards the viewer."""
+    rng = random.Random(seed)
+    ripples, draw = mask(size)
+    for _ in range(90):
+        y = rng.uniform(QUAY + 3, WATER_END - 2)
+        x = rng.uniform(-10, size[0])
+        length = rng.uniform(6, 22) * (1 + (y - QUAY) / 20)
+        draw.line(scaled([(x, y), (x + length, y)]), fill=255, width=max(1, round(SCALE * 0.6)))
+    return shrink(ripples, size)
+
+
+def reflections(size, lanterns):
+    """Wavering streaks under the lanterns that float low over the water."""
+    streaks, draw = mask(size)
+    for x, y, height in lanterns:
+        if y < SKY_END - 40:
+            continue
+        for row in range(int(QUAY + 2), WATER_END - 3, 2):
+            wobble = math.sin(row * 1.7 + x) * 1.2
+            half = height * 0.35 * (1 - (row - QUAY) / (WATER_END - QUAY))
+            draw.line(scaled([(x + wobble - half, row), (x + wobble + half, row)]), fill=255, width=SCALE)
+    return shrink(streaks, size)
+
+
+def lantern_shapes(size, lanterns):
+    """Sky lanterns: rounded paper bodies a little wider at the top, lit from
+    the flame at their open foot."""
+    bodies, draw = mask(size)
+    glows, light = mask(size)
+    for x, y, height in lanterns:
+        top = height * 0.40
+        foot = height * 0.27
+        half = height / 2
+        crown = (x, y - half * 1.08)
+        outline = bezier([(x - foot, y + half), (x - top * 1.25, y - half * 0.2), (x - top, y - half), crown], 12)
+        outline += bezier([crown, (x + top, y - half), (x + top * 1.25, y - half * 0.2), (x + foot, y + half)], 12)
+        draw.polygon(scaled(outline), fill=255)
+        light.ellipse(scaled([(x - top * 0.8, y - half * 0.1), (x + top * 0.8, y + half * 1.05)]), fill=255)
+    return shrink(bodies, size), shrink(glows, size)
+
+
+def scatter_lanterns(seed, count, allowed):
+    """Lanterns at random places where `allowed(x, y, height)` says they may go.
+
+    Those near the horizon are farther away, so they are smaller.
+    """
+    rng = random.Random(seed)
+    placed = []
+    while len(placed) < count:
+        x = rng.uniform(6, 294)
+        y = rng.uniform(96, SKY_END)
+        height = 4 + 6 * ((SKY_END - y) / (SKY_END - 96)) ** 1.2 * rng.uniform(0.7, 1.0)
+        apart = all(math.dist((x, y), (px, py)) > 4 + height + ph for px, py, ph in placed)
+        if apart and allowed(x, y, height):
+            placed.append((x, y, height))
+    return placed
+
+
+def stars(size, seed, count, bottom):
+    rng = random.Random(seed)
+    sparks = []
+    for _ in range(count):
+        sparks.append((rng.uniform(4, size[0] - 4), rng.uniform(3, bottom) ** 1.0, rng.uniform(0.35, 0.9)))
+    dots, draw = mask(size)
+    for x, y, r in sparks:
+        draw.ellipse(scaled([(x - r, y - r), (x + r, y + r)]), fill=255)
+    return shrink(dots, size)
+
+
+def moon(size, centre, radius):
+    """A thin crescent: a disc with an offset disc taken away."""
+    crescent, draw = mask(size)
+    cx, cy = centre
+    draw.ellipse(scaled([(cx - radius, cy - radius), (cx + radius, cy + radius)]), fill=255)
+    shift = radius * 0.45
+    lift = shift * 0.4
+    draw.ellipse(scaled([(cx - radius + shift, cy - radius - lift), (cx + radius + shift, cy + radius - lift)]), fill=0)
+    return shrink(crescent, size)
