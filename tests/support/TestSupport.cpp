@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,6 +26,11 @@ void WriteSettingsFile(const QByteArray& text) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
   file.write(text);
+  // QSettings keeps a file's parsed contents while its size and modification time stay
+  // the same; each file written here gets a time of its own so it is read afresh.
+  static QDateTime stamp = QDateTime::currentDateTime();
+  stamp = stamp.addSecs(1);
+  file.setFileTime(stamp, QFileDevice::FileModificationTime);
 }
 
 void ClearSettingsStore() { WriteSettingsFile({}); }

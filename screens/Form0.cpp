@@ -1,0 +1,199 @@
+#include "Form0.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include "ErrorReport.h"
+#include "Form1.h"
+#include "Form4.h"
+#include "Form5.h"
+#include "GameState.h"
+#include "MessageBox.h"
+#include "ProgramInfo.h"
+#include "Settings.h"
+
+// The title screen's design, in pixels of its client area.
+namespace form0 {
+
+struct Place {
+  int left;
+  int top;
+  int width;
+  int height;
+};
+
+// A choice: both members at one place, exactly the size of their pictures.
+struct ChoiceDesign {
+  Place place;
+  const char* normal;
+  const char* highlighted;
+  bool normalShownAtStart;
+};
+
+constexpr int kClientWidth = 300;
+constexpr int kClientHeight = 300;
+
+constexpr ChoiceDesign kPicNew{{119, 114, 63, 22}, ":/new0.gif", ":/new1.gif", true};
+constexpr ChoiceDesign kPicLoad{{119, 141, 63, 24}, ":/load0.gif", ":/load1.gif", false};
+constexpr ChoiceDesign kPicEnd{{119, 177, 63, 24}, ":/end0.gif", ":/end1.gif", true};
+constexpr ChoiceDesign kPicInfo{{228, 281, 67, 16}, ":/info0.gif", ":/info1.gif", true};
+constexpr ChoiceDesign kPicAboutnn{{0, 280, 115, 16}, ":/about0.gif", ":/about1.gif", false};
+
+constexpr const char* kBackground = ":/title.gif";
+constexpr const char* kIcon16 = ":/app16.png";
+constexpr const char* kIcon32 = ":/app32.png";
+
+// The colour the blitter leaves transparent; every picture with a key is drawn on it.
+constexpr ColorRef kKeyColor = Rgb(255, 0, 128);
+// The stored progress of a player who has reached the epilogue.
+constexpr int16_t kEpilogue = 5;
+
+const QString kVersionTitle = QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報");
+const QString kVersionPrefix = QStringLiteral("ミルフェ ノクティル Ver.");
+
+}  // namespace form0
+
+using namespace form0;
+
+ChoicePicture::ChoicePicture(const QString& picture, QWidget* parent) : ClickLabel(parent) {
+  setPixmap(QPixmap(picture));
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setMouseTracking(true);
+}
+
+void ChoicePicture::mouseMoveEvent(QMouseEvent* event) {
+  event->accept();
+  emit MouseMoved();
+}
+
+Form0::Form0() : background_(QString::fromLatin1(kBackground)) {
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  SetClientSize(kClientWidth, kClientHeight);
+  QIcon icon;
+  icon.addFile(QString::fromLatin1(kIcon16));
+  icon.addFile(QString::fromLatin1(kIcon32));
+  setWindowIcon(icon);
+  setMouseTracking(true);
+
+  BuildChoice(pic_new, kPicNew, &Form0::pic_new_Click);
+  BuildChoice(pic_load, kPicLoad, &Form0::pic_load_Click);
+  BuildChoice(pic_end, kPicEnd, &Form0::pic_end_Click);
+  BuildChoice(pic_info, kPicInfo, &Form0::pic_info_Click);
+  BuildChoice(pic_aboutnn, kPicAboutnn, &Form0::pic_aboutnn_Click);
+}
+
+void Form0::BuildChoice(ChoiceArray& choice, const ChoiceDesign& design,
+                        void (Form0::*click)(int)) {
+  const char* pictures[] = {design.normal, design.highlighted};
+  for (int index = 0; index < 2; ++index) {
+    // Made in member order, so member 1 lies in front of member 0.
+    auto* member = new ChoicePicture(QString::fromLatin1(pictures[index]), this);
+    member->setGeometry(design.place.left, design.place.top, design.place.width,
+                        design.place.height);
+    connect(member, &ChoicePicture::Clicked, this, [this, click, index] { (this->*click)(index); });
+    // Either member raises the choice's MouseMove: its highlight comes up.
+    connect(member, &ChoicePicture::MouseMoved, this, [&choice] { choice[1]->show(); });
+    choice[index] = member;
+  }
+  choice[0]->setVisible(design.normalShownAtStart);
+  choice[1]->hide();
+}
+
+void Form0::ShowStartup() {
+  Load();
+  CentreOnScreen();
+  show();
+  raise();
+  activateWindow();
+}
+
+void Form0::OnLoad() {
+  Game().KeyColor = kKeyColor;
+  ReadProgressIntoCurChapter();
+  LoadSettings();
+  ShowLoadWhenOpened();
+  ShowAboutWhenOpened();
+}
+
+bool Form0::ClosesFromFrame() const {
+  EndProgram(0);
+}
+
+void Form0::HideHighlights() {
+  pic_new[1]->hide();
+  pic_load[1]->hide();
+  pic_end[1]->hide();
+  pic_info[1]->hide();
+  pic_aboutnn[1]->hide();
+}
+
+void Form0::mouseMoveEvent(QMouseEvent* event) {
+  event->accept();
+  HideHighlights();
+}
+
+void Form0::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawPixmap(0, 0, background_);
+}
+
+void Form0::pic_new_Click(int) {
+  HideHighlights();
+  ResetSettings();
+  ShowNewModal<Form1>();
+  ReadProgressIntoCurChapter();
+  ShowLoadWhenOpened();
+  ShowAboutWhenOpened();
+}
+
+void Form0::pic_load_Click(int) {
+  HideHighlights();
+  ShowNewModal<Form4>();
+  // The Load choice is already shown: only the profile can have opened meanwhile.
+  ReadProgressIntoCurChapter();
+  ShowAboutWhenOpened();
+}
+
+void Form0::pic_end_Click(int) {
+  EndProgram(0);
+}
+
+void Form0::pic_info_Click(int) {
+  HideHighlights();
+  MsgBox(VersionText(), kVersionTitle);
+}
+
+void Form0::pic_aboutnn_Click(int) {
+  HideHighlights();
+  ShowNewModal<Form5>();
+}
+
+void Form0::ReadProgressIntoCurChapter() {
+  Game().CurChapter = ReadProgress();
+}
+
+// A choice once shown stays shown: a new game that falls back to the first chapter does
+// not take it away again.
+void Form0::ShowLoadWhenOpened() {
+  if (Game().CurChapter > 0) pic_load[0]->show();
+}
+
+void Form0::ShowAboutWhenOpened() {
+  if (Game().CurChapter == kEpilogue) pic_aboutnn[0]->show();
+}
+
+void Form0::CentreOnScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+QString VersionText() {
+  const VersionRecord version = AppVersion();
+  return kVersionPrefix + QString::number(version.major) + u'.' + QString::number(version.minor) +
+         QString::number(version.revision);
+}

@@ -1,0 +1,133 @@
+#include "Form4.h"
+
+#include <qdrawutil.h>
+#include <QIcon>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <algorithm>
+
+#include "Application.h"
+#include "Form1.h"
+#include "GameState.h"
+#include "Settings.h"
+
+// The chapter select screen's design, in pixels of its client area.
+namespace form4 {
+
+struct ButtonDesign {
+  const char* caption;
+  int top;
+};
+
+constexpr int kClientWidth = 300;
+constexpr int kClientHeight = 300;
+
+constexpr int kCommand1Left = 8;
+constexpr int kCommand1Width = 285;
+constexpr int kCommand1Height = 25;
+constexpr std::array<ButtonDesign, Form4::kButtonCount> kCommand1{{
+    {"Chapter 1", 88},
+    {"Chapter 2", 120},
+    {"Chapter 3", 152},
+    {"Chapter 4", 184},
+    {"Epilogue", 216},
+    {"BACK", 264},
+}};
+constexpr ColorRef kCommand1BackColor = Rgb(179, 139, 115);
+constexpr const char* kCommand1Face = ":/button.gif";
+constexpr const char* kCommand1Font = "ＭＳ Ｐゴシック";
+constexpr double kCommand1Points = 12;
+
+constexpr const char* kBackground = ":/title.gif";
+constexpr const char* kIcon16 = ":/book16.png";
+constexpr const char* kIcon32 = ":/book32.png";
+
+// The bevel of a button face, as the window system of the design draws it.
+constexpr int kBevel = 2;
+
+}  // namespace form4
+
+using namespace form4;
+
+PictureButton::PictureButton(const QString& caption, const QString& picture, ColorRef backColor,
+                             QWidget* parent)
+    : QPushButton(caption, parent),
+      face_(picture),
+      backColor_(RedOf(backColor), GreenOf(backColor), BlueOf(backColor)) {}
+
+void PictureButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QRect face = rect();
+  painter.fillRect(face, backColor_);
+  // The picture is centred on the face; a pressed button shows it one pixel lower right,
+  // as it does the caption.
+  const int shift = isDown() ? 1 : 0;
+  painter.save();
+  painter.setClipRect(face.adjusted(kBevel, kBevel, -kBevel, -kBevel));
+  painter.drawPixmap((width() - face_.width()) / 2 + shift, (height() - face_.height()) / 2 + shift,
+                     face_);
+  painter.restore();
+  qDrawWinButton(&painter, face, palette(), isDown(), nullptr);
+  painter.setFont(font());
+  painter.setPen(palette().color(QPalette::ButtonText));
+  painter.drawText(face.translated(shift, shift), Qt::AlignCenter, text());
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = face.adjusted(kBevel + 2, kBevel + 2, -kBevel - 2, -kBevel - 2);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+  }
+}
+
+Form4::Form4() : background_(QString::fromLatin1(kBackground)) {
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  SetClientSize(kClientWidth, kClientHeight);
+  QIcon icon;
+  icon.addFile(QString::fromLatin1(kIcon16));
+  icon.addFile(QString::fromLatin1(kIcon32));
+  setWindowIcon(icon);
+
+  const QFont font = DesignFont(QString::fromUtf8(kCommand1Font), kCommand1Points, true);
+  for (int index = 0; index < kButtonCount; ++index) {
+    auto* button = new PictureButton(QString::fromLatin1(kCommand1[index].caption),
+                                     QString::fromLatin1(kCommand1Face), kCommand1BackColor, this);
+    button->setGeometry(kCommand1Left, kCommand1[index].top, kCommand1Width, kCommand1Height);
+    button->setFont(font);
+    // Only BACK is there from the start; Load shows the chapters the player has reached.
+    button->setVisible(index >= kChapterButtons);
+    connect(button, &QPushButton::clicked, this, [this, index] { Command1_Click(index); });
+    Command1[index] = button;
+  }
+}
+
+void Form4::OnLoad() {
+  ShowUnlockedChapters();
+}
+
+void Form4::ShowUnlockedChapters() {
+  // A progress above the epilogue is only reachable by editing the store by hand: it
+  // opens every chapter. A negative one opens none.
+  const int opened = std::clamp<int>(ReadProgress(), 0, kChapterButtons);
+  for (int index = 0; index < opened; ++index) Command1[index]->show();
+}
+
+void Form4::Command1_Click(int index) {
+  if (index >= kChapterButtons) {
+    Unload();
+    return;
+  }
+  // A replay always starts from the stored name and display settings, not from those a
+  // game left in memory.
+  LoadSettings();
+  GameState& game = Game();
+  game.ReplayMode = 1;
+  game.CurChapter = static_cast<int16_t>(index + 1);
+  ShowNewModal<Form1>();
+  // The replay may have gone beyond the stored progress and opened more chapters.
+  ShowUnlockedChapters();
+}
+
+void Form4::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawPixmap(0, 0, background_);
+}
