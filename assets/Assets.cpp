@@ -2,6 +2,10 @@
 
 #include <QtCore/qglobal.h>
 
-static void InitAssetsResource() { Q_INIT_RESOURCE(assets); }
+static void InitAssetsResource() {
+  Q_INIT_RESOURCE(assets);
+}
 
-void InitAssets() { InitAssetsResource(); }
+void InitAssets() {
+  InitAssetsResource();
+}

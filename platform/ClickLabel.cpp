@@ -2,7 +2,9 @@
 
 #include <QMouseEvent>
 
-void ClickLabel::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void ClickLabel::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+}
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
@@ -11,4 +13,6 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
   }
 }
 
-void ClickLabel::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+void ClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+  event->accept();
+}

@@ -57,8 +57,8 @@ QByteArray Convert(iconv_t cd, const char* data, size_t size, size_t unit, OnInv
 }  // namespace
 
 QString FromCp932(const QByteArray& bytes) {
-  const QByteArray utf16 = Convert(Decoder(), bytes.constData(), static_cast<size_t>(bytes.size()), 1,
-                                   [](QByteArray& out, size_t unit) {
+  const QByteArray utf16 = Convert(Decoder(), bytes.constData(), static_cast<size_t>(bytes.size()),
+                                   1, [](QByteArray& out, size_t unit) {
                                      out.append("\xFD\xFF", 2);  // U+FFFD, little-endian
                                      return unit;
                                    });

@@ -49,13 +49,19 @@ void Form::Unload() {
   }
 }
 
-void Form::SetTopTwips(int twips) { move(x(), twips / kTwipsPerPixel); }
+void Form::SetTopTwips(int twips) {
+  move(x(), twips / kTwipsPerPixel);
+}
 
-void Form::SetLeftTwips(int twips) { move(twips / kTwipsPerPixel, y()); }
+void Form::SetLeftTwips(int twips) {
+  move(twips / kTwipsPerPixel, y());
+}
 
 void Form::OnKeyDown(int&, Qt::KeyboardModifiers) {}
 
-void Form::SetClientSize(int width, int height) { setFixedSize(width, height); }
+void Form::SetClientSize(int width, int height) {
+  setFixedSize(width, height);
+}
 
 void Form::CentreOnScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();

@@ -30,7 +30,6 @@ class Form : public QWidget {
   void Unloaded();
 
  public:
-
   // Outer window position in twips.
   int TopTwips() const { return y() * kTwipsPerPixel; }
   int LeftTwips() const { return x() * kTwipsPerPixel; }

@@ -4,18 +4,24 @@
 
 namespace {
 
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsBlank(QChar c) {
+  return c == u' ' || c == u'\t';
+}
+bool IsDigit(QChar c) {
+  return c >= u'0' && c <= u'9';
+}
 
 [[noreturn]] void TypeMismatch(const QString& text) {
-  throw RuntimeError(RuntimeError::kTypeMismatch, QStringLiteral("\"%1\" は数値ではありません。").arg(text));
+  throw RuntimeError(RuntimeError::kTypeMismatch,
+                     QStringLiteral("\"%1\" は数値ではありません。").arg(text));
 }
 
 }  // namespace
 
 int16_t Narrow16(int64_t value) {
   if (value < INT16_MIN || value > INT16_MAX) {
-    throw RuntimeError(RuntimeError::kOverflow, QStringLiteral("%1 は -32768 から 32767 の範囲を超えています。").arg(value));
+    throw RuntimeError(RuntimeError::kOverflow,
+                       QStringLiteral("%1 は -32768 から 32767 の範囲を超えています。").arg(value));
   }
   return static_cast<int16_t>(value);
 }
@@ -62,13 +68,24 @@ int16_t ToInt16(const QString& text) {
   return Narrow16(negative ? -whole : whole);
 }
 
-int16_t Add16(int16_t a, int16_t b) { return Narrow16(int64_t{a} + b); }
-int16_t Sub16(int16_t a, int16_t b) { return Narrow16(int64_t{a} - b); }
-int16_t Mul16(int16_t a, int16_t b) { return Narrow16(int64_t{a} * b); }
-int16_t Neg16(int16_t a) { return Narrow16(-int64_t{a}); }
-int16_t Abs16(int16_t a) { return a < 0 ? Neg16(a) : a; }
+int16_t Add16(int16_t a, int16_t b) {
+  return Narrow16(int64_t{a} + b);
+}
+int16_t Sub16(int16_t a, int16_t b) {
+  return Narrow16(int64_t{a} - b);
+}
+int16_t Mul16(int16_t a, int16_t b) {
+  return Narrow16(int64_t{a} * b);
+}
+int16_t Neg16(int16_t a) {
+  return Narrow16(-int64_t{a});
+}
+int16_t Abs16(int16_t a) {
+  return a < 0 ? Neg16(a) : a;
+}
 
 QString AtLeastTwoDigits(int value) {
-  const QString digits = QString::number(value < 0 ? -int64_t{value} : int64_t{value}).rightJustified(2, u'0');
+  const QString digits =
+      QString::number(value < 0 ? -int64_t{value} : int64_t{value}).rightJustified(2, u'0');
   return value < 0 ? QStringLiteral("-") + digits : digits;
 }

@@ -10,4 +10,6 @@ QString AppPath() {
   return path;
 }
 
-VersionRecord AppVersion() { return {kVersionMajor, kVersionMinor, kVersionRevision}; }
+VersionRecord AppVersion() {
+  return {kVersionMajor, kVersionMinor, kVersionRevision};
+}

@@ -1,20 +1,32 @@
 #include "RuntimeError.h"
 
-RuntimeError::RuntimeError(int number, QString detail) : number_(number), detail_(std::move(detail)) {}
+RuntimeError::RuntimeError(int number, QString detail)
+    : number_(number), detail_(std::move(detail)) {}
 
 QString RuntimeError::StandardDescription(int number) {
   switch (number) {
-    case kInvalidCall: return QStringLiteral("プロシージャの呼び出し、または引数が不正です。");
-    case kOverflow: return QStringLiteral("オーバーフローしました。");
-    case kSubscript: return QStringLiteral("インデックスが有効範囲にありません。");
-    case kTypeMismatch: return QStringLiteral("型が一致しません。");
-    case kFileNotFound: return QStringLiteral("ファイルが見つかりません。");
-    case kPastEnd: return QStringLiteral("ファイルの終わりを超えて入力しようとしました。");
-    case kDiskFull: return QStringLiteral("ディスクの空き容量が不足しています。");
-    case kPermissionDenied: return QStringLiteral("書き込みできません。");
-    case kPathAccess: return QStringLiteral("パス名が無効です。");
-    case kInvalidPicture: return QStringLiteral("ピクチャが不正です。");
-    default: return QStringLiteral("アプリケーション定義またはオブジェクト定義のエラーです。");
+    case kInvalidCall:
+      return QStringLiteral("プロシージャの呼び出し、または引数が不正です。");
+    case kOverflow:
+      return QStringLiteral("オーバーフローしました。");
+    case kSubscript:
+      return QStringLiteral("インデックスが有効範囲にありません。");
+    case kTypeMismatch:
+      return QStringLiteral("型が一致しません。");
+    case kFileNotFound:
+      return QStringLiteral("ファイルが見つかりません。");
+    case kPastEnd:
+      return QStringLiteral("ファイルの終わりを超えて入力しようとしました。");
+    case kDiskFull:
+      return QStringLiteral("ディスクの空き容量が不足しています。");
+    case kPermissionDenied:
+      return QStringLiteral("書き込みできません。");
+    case kPathAccess:
+      return QStringLiteral("パス名が無効です。");
+    case kInvalidPicture:
+      return QStringLiteral("ピクチャが不正です。");
+    default:
+      return QStringLiteral("アプリケーション定義またはオブジェクト定義のエラーです。");
   }
 }
 

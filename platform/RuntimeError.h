@@ -9,16 +9,16 @@
 class RuntimeError : public std::exception {
  public:
   enum Number : int {
-    kInvalidCall = 5,       // invalid procedure call or argument
-    kOverflow = 6,          // overflow
-    kSubscript = 9,         // subscript out of range
-    kTypeMismatch = 13,     // type mismatch
-    kFileNotFound = 53,     // file not found
-    kPastEnd = 62,          // input past end of file
-    kDiskFull = 61,         // disk full
-    kPermissionDenied = 70, // permission denied
-    kPathAccess = 75,       // path/file access error
-    kInvalidPicture = 481,  // invalid picture
+    kInvalidCall = 5,        // invalid procedure call or argument
+    kOverflow = 6,           // overflow
+    kSubscript = 9,          // subscript out of range
+    kTypeMismatch = 13,      // type mismatch
+    kFileNotFound = 53,      // file not found
+    kPastEnd = 62,           // input past end of file
+    kDiskFull = 61,          // disk full
+    kPermissionDenied = 70,  // permission denied
+    kPathAccess = 75,        // path/file access error
+    kInvalidPicture = 481,   // invalid picture
   };
 
   RuntimeError(int number, QString detail = {});

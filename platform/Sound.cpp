@@ -30,8 +30,8 @@ int LengthMs(size_t bytes) {
 // Converts a WAV file's samples to the device format; false when SDL cannot.
 bool ToDeviceFormat(const SDL_AudioSpec& spec, const Uint8* data, Uint32 size, Clip& clip) {
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kDeviceFormat,
-                        kDeviceChannels, kDeviceRate) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kDeviceFormat, kDeviceChannels,
+                        kDeviceRate) < 0) {
     return false;
   }
   cvt.len = static_cast<int>(size);
@@ -71,7 +71,8 @@ const Clip& DefaultChime() {
       for (int i = 0; i < noteFrames; ++i) {
         const double t = static_cast<double>(i) / kDeviceRate;
         const double envelope = std::exp(-t * 14.0) * std::min(1.0, i / 80.0);
-        const auto value = static_cast<Sint16>(9000.0 * envelope * std::sin(2 * M_PI * frequency * t));
+        const auto value =
+            static_cast<Sint16>(9000.0 * envelope * std::sin(2 * M_PI * frequency * t));
         for (int c = 0; c < kDeviceChannels; ++c) samples.push_back(value);
       }
     }

@@ -21,7 +21,9 @@ void TextFile::Open(const QString& path) {
   open_ = true;
 }
 
-bool TextFile::AtEnd() const { return !open_ || position_ >= bytes_.size(); }
+bool TextFile::AtEnd() const {
+  return !open_ || position_ >= bytes_.size();
+}
 
 QString TextFile::ReadLine() {
   if (AtEnd()) throw RuntimeError(RuntimeError::kPastEnd, path_);

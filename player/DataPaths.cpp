@@ -11,7 +11,9 @@ QString& StoryFolderOverride() {
   return folder;
 }
 
-QString InDataFolder(const QString& relative) { return StoryFolder() + u'/' + relative; }
+QString InDataFolder(const QString& relative) {
+  return StoryFolder() + u'/' + relative;
+}
 
 }  // namespace
 
@@ -20,7 +22,9 @@ QString StoryFolder() {
   return folder.isEmpty() ? AppPath() : folder;
 }
 
-void SetStoryFolder(const QString& folder) { StoryFolderOverride() = folder; }
+void SetStoryFolder(const QString& folder) {
+  StoryFolderOverride() = folder;
+}
 
 QString ChapterScriptPath(int16_t chapter) {
   return InDataFolder(QStringLiteral("dat/c") + AtLeastTwoDigits(chapter));
@@ -38,4 +42,6 @@ QString SpritePicturePath(int16_t code) {
   return InDataFolder(QStringLiteral("img/") + SpriteFileName(code));
 }
 
-QString SoundPath(const QString& name) { return InDataFolder(QStringLiteral("snd/") + name); }
+QString SoundPath(const QString& name) {
+  return InDataFolder(QStringLiteral("snd/") + name);
+}

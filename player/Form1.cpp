@@ -44,7 +44,8 @@ Form1::Form1()
       back(kStageWidth, kStageHeight, kBlack),
       work(kStageWidth, kStageHeight, kBlack),
       view(kStageWidth, kStageHeight, kWhite) {
-  for (auto& surface : chara) surface = std::make_unique<Surface>(kSlotWidth, kSpriteHeight, kWhite);
+  for (auto& surface : chara)
+    surface = std::make_unique<Surface>(kSlotWidth, kSpriteHeight, kWhite);
   setWindowTitle(kCaption);
   setWindowIcon(ProgramIcon());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -85,7 +86,7 @@ void Form1::BuildControls() {
 
   lbl_Chapter = new ClickLabel(mainView);
   PlaceAt(lbl_Chapter, {kLblChapter.left + kMainBorder, kLblChapter.top + kMainBorder,
-                      kLblChapter.width, kLblChapter.height});
+                        kLblChapter.width, kLblChapter.height});
   lbl_Chapter->setFont(DesignFont(kPGothic, 18, true));
   lbl_Chapter->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   SetColours(lbl_Chapter, kWhite, kBlack, false);

@@ -23,8 +23,8 @@ constexpr Place kMsg0{8, 408, 169, 25};
 constexpr Place kLblNext{580, 500, 17, 16};
 constexpr Place kLabel2{0, 400, 604, 121};
 constexpr Place kPicEnd{216, 432, 185, 57};
-constexpr Place kLabel3{72, 0, 35, 21};   // in pic_end
-constexpr Place kLabel1{0, 32, 181, 16};  // in pic_end
+constexpr Place kLabel3{72, 0, 35, 21};          // in pic_end
+constexpr Place kLabel1{0, 32, 181, 16};         // in pic_end
 constexpr Place kLblChapter{192, 168, 209, 33};  // in main's drawing area
 constexpr int kHukiTop = 364;                    // in main's drawing area
 constexpr int kHukiSize = 32;

@@ -5,6 +5,7 @@
 #include "DataPaths.h"
 #include "Events.h"
 #include "Form1.h"
+#include "Form1Layout.h"
 #include "Form2.h"
 #include "GameState.h"
 #include "KeyCodes.h"
@@ -13,7 +14,6 @@
 #include "RuntimeError.h"
 #include "Settings.h"
 #include "StageGeometry.h"
-#include "Form1Layout.h"
 
 namespace {
 

@@ -29,13 +29,14 @@ const QString kNamePrompt = QStringLiteral("彼の名前を入力してくださ
 // and is never looked at.
 QString ArgumentOf(const QString& line) {
   if (line.size() < 2) {
-    throw RuntimeError(RuntimeError::kInvalidCall,
-                       QStringLiteral("この命令には引数が必要です。"));
+    throw RuntimeError(RuntimeError::kInvalidCall, QStringLiteral("この命令には引数が必要です。"));
   }
   return line.mid(2);
 }
 
-int16_t NumberArgument(const QString& line) { return ToInt16(ArgumentOf(line)); }
+int16_t NumberArgument(const QString& line) {
+  return ToInt16(ArgumentOf(line));
+}
 
 QString ChapterTitle(int16_t chapter) {
   return chapter == kEpilogue ? QStringLiteral("Epilogue")
@@ -123,4 +124,6 @@ void Form1::ClearStage() {
   msg1.Cls();
 }
 
-Stage Form1::StageSurfaces() { return Stage{main, back, work, view, chara, CgTransparent}; }
+Stage Form1::StageSurfaces() {
+  return Stage{main, back, work, view, chara, CgTransparent};
+}

@@ -77,7 +77,9 @@ void ShowSprite(Stage& stage, int16_t slot, int16_t code) {
   stage.main.Refresh();
 }
 
-void ClearStagePicture(Stage& stage) { ShowPlainStage(stage.main, kBlack); }
+void ClearStagePicture(Stage& stage) {
+  ShowPlainStage(stage.main, kBlack);
+}
 
 void LoadSpriteRoster(Stage& stage, const QString& list) {
   // An empty text is an empty list, not a list of one empty item.
@@ -86,8 +88,9 @@ void LoadSpriteRoster(Stage& stage, const QString& list) {
   g.SpriteMax = Narrow16(items.size() - 1);
   for (int16_t i = 0; i <= g.SpriteMax; ++i) {
     if (i >= GameState::kSpriteIdCount) {
-      throw RuntimeError(RuntimeError::kSubscript,
-                         QStringLiteral("スプライトは %1 個までです。").arg(GameState::kSpriteIdCount));
+      throw RuntimeError(
+          RuntimeError::kSubscript,
+          QStringLiteral("スプライトは %1 個までです。").arg(GameState::kSpriteIdCount));
     }
     int16_t& id = g.SpriteIds[static_cast<size_t>(i)];
     id = ToInt16(items[i]);

@@ -9,4 +9,6 @@ constexpr int kSlotWidth = 200;
 constexpr int kSpriteHeight = 400;
 
 // Left edge of slot 1, 2 or 3.
-constexpr int SlotLeft(int slot) { return (slot - 1) * kSlotWidth; }
+constexpr int SlotLeft(int slot) {
+  return (slot - 1) * kSlotWidth;
+}

@@ -19,8 +19,8 @@ struct GameState {
   int16_t SoundUse = 0;    // 1 sound effects on, 0 off
   int16_t ReplayMode = 0;  // 1 after a start from chapter select
   std::array<int16_t, kSpriteIdCount> SpriteIds{};  // sprite codes of the roster, without sign
-  int16_t SpriteMax = 0;   // index of the roster's last entry, -1 after an empty roster
-  ColorRef KeyColor = 0;   // the colour the blitter leaves transparent
+  int16_t SpriteMax = 0;  // index of the roster's last entry, -1 after an empty roster
+  ColorRef KeyColor = 0;  // the colour the blitter leaves transparent
 };
 
 GameState& Game();

@@ -52,9 +52,13 @@ void SaveSettings() {
   WriteNumber(kSoundUse, g.SoundUse);
 }
 
-int16_t ReadProgress() { return ReadNumber(kChapterNo, 0); }
+int16_t ReadProgress() {
+  return ReadNumber(kChapterNo, 0);
+}
 
-void WriteProgress(int16_t chapter) { WriteNumber(kChapterNo, chapter); }
+void WriteProgress(int16_t chapter) {
+  WriteNumber(kChapterNo, chapter);
+}
 
 void StoreCharaName(const QString& name) {
   Game().CharaName = name;

@@ -21,7 +21,8 @@ struct MessageArea {
   int eventPoints = 0;
   std::function<void()> onEvents;
   MessageWindow window{[this](int left) { markerLeft = left; },
-                       [this](const QString& name) { speaker = name; }, text, [this] {
+                       [this](const QString& name) { speaker = name; }, text,
+                       [this] {
                          ++eventPoints;
                          if (onEvents) onEvents();
                        }};

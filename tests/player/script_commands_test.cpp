@@ -64,8 +64,8 @@ TEST_F(ScriptCommandsTest, TheSeparatorIsNeverLookedAt) {
 }
 
 TEST_F(ScriptCommandsTest, TimedPause) {
-  const std::pair<const char*, int> cases[] = {{"0,3", 3000}, {"0,32", 32000}, {"0,2.5", 2000},
-                                              {"0,-1", -1000}, {"0,0", 0}};
+  const std::pair<const char*, int> cases[] = {
+      {"0,3", 3000}, {"0,32", 32000}, {"0,2.5", 2000}, {"0,-1", -1000}, {"0,0", 0}};
   for (const auto& [line, interval] : cases) {
     window->tm_Wait->SetEnabled(false);
     EXPECT_EQ(window->ExecScriptLine(QString::fromLatin1(line)), 1) << line;
@@ -99,7 +99,8 @@ TEST_F(ScriptCommandsTest, SoundLinesWhileSoundIsOffAreNotEvenRead) {
 }
 
 TEST_F(ScriptCommandsTest, ChapterTitle) {
-  const std::pair<int16_t, const char*> cases[] = {{0, "Chapter 0"}, {3, "Chapter 3"}, {5, "Epilogue"}};
+  const std::pair<int16_t, const char*> cases[] = {
+      {0, "Chapter 0"}, {3, "Chapter 3"}, {5, "Epilogue"}};
   for (const auto& [chapter, title] : cases) {
     Game().CurChapter = chapter;
     EXPECT_EQ(window->ExecScriptLine(QStringLiteral("D")), 0);

@@ -15,8 +15,12 @@ constexpr QRgb kBlackPixel = qRgb(0, 0, 0);
 constexpr QRgb kWhitePixel = qRgb(255, 255, 255);
 
 // x of a point inside the left half of slot 1, 2, 3 and inside its right half.
-constexpr int LeftHalf(int slot) { return (slot - 1) * 200 + 50; }
-constexpr int RightHalf(int slot) { return (slot - 1) * 200 + 150; }
+constexpr int LeftHalf(int slot) {
+  return (slot - 1) * 200 + 50;
+}
+constexpr int RightHalf(int slot) {
+  return (slot - 1) * 200 + 150;
+}
 
 class StageCompositorTest : public ::testing::Test {
  protected:
@@ -47,7 +51,7 @@ TEST_F(StageCompositorTest, BlackAndWhiteStagesLeaveTheBackgroundForTheSlots) {
 
   ShowBackground(s.stage, -1);
   EXPECT_EQ(s.At(300, 200), kBlackPixel);
-  EXPECT_EQ(s.back.Image().pixel(300, 200) , kBlue);
+  EXPECT_EQ(s.back.Image().pixel(300, 200), kBlue);
 
   // A slot command erases its slot to the old background; the rest stays black.
   ShowSprite(s.stage, 1, 0);
@@ -56,7 +60,7 @@ TEST_F(StageCompositorTest, BlackAndWhiteStagesLeaveTheBackgroundForTheSlots) {
 
   ShowBackground(s.stage, 0);
   EXPECT_EQ(s.At(300, 200), kWhitePixel);
-  EXPECT_EQ(s.back.Image().pixel(300, 200) , kBlue);
+  EXPECT_EQ(s.back.Image().pixel(300, 200), kBlue);
 }
 
 TEST_F(StageCompositorTest, BackgroundNumbersNameTheirFiles) {
@@ -155,7 +159,7 @@ TEST_F(StageCompositorTest, RosterStoresCodesWithoutSignsAndMirrorsBySlotCommand
   EXPECT_EQ(Game().SpriteIds[0], 3);
   EXPECT_EQ(Game().SpriteIds[1], 5);
   EXPECT_EQ(Game().SpriteIds[2], 120);
-  EXPECT_EQ(s.chara[2]->Image().pixel(10, 10) , kCyan);  // qc20
+  EXPECT_EQ(s.chara[2]->Image().pixel(10, 10), kCyan);  // qc20
 
   ShowSprite(s.stage, 1, -5);
   EXPECT_EQ(s.At(LeftHalf(1), 100), kBlue);
@@ -210,13 +214,14 @@ TEST_F(StageCompositorTest, RosterFaults) {
   story.Picture("qa01", Solid(200, 400, kYellow));
   QStringList twentyTwo;
   for (int i = 0; i <= 21; ++i) twentyTwo << QString::number(i);
-  EXPECT_EQ(ErrorNumberOf([&] { LoadSpriteRoster(s.stage, twentyTwo.join(u',')); }), RuntimeError::kSubscript);
+  EXPECT_EQ(ErrorNumberOf([&] { LoadSpriteRoster(s.stage, twentyTwo.join(u',')); }),
+            RuntimeError::kSubscript);
   EXPECT_EQ(Game().SpriteMax, 21);
   EXPECT_EQ(Game().SpriteIds[20], 20);  // the first 21 were loaded
 
   s.chara[0]->SetPicture(Picture());
   EXPECT_EQ(ErrorNumberOf([&] { LoadSpriteRoster(s.stage, "1,,2"); }), RuntimeError::kTypeMismatch);
-  EXPECT_EQ(s.chara[0]->Image().pixel(10, 10) , kYellow);  // the first item loaded
+  EXPECT_EQ(s.chara[0]->Image().pixel(10, 10), kYellow);  // the first item loaded
   EXPECT_EQ(ErrorNumberOf([&] { LoadSpriteRoster(s.stage, "1,"); }), RuntimeError::kTypeMismatch);
   EXPECT_EQ(ErrorNumberOf([&] { LoadSpriteRoster(s.stage, "-32768"); }), RuntimeError::kOverflow);
   EXPECT_EQ(ErrorNumberOf([&] { LoadSpriteRoster(s.stage, "50"); }), RuntimeError::kFileNotFound);
@@ -235,9 +240,9 @@ TEST_F(StageCompositorTest, PictureFaultsLeaveTheStageAlone) {
 
 TEST(SpriteFileNameTest, RangeBorders) {
   const std::pair<int16_t, const char*> cases[] = {
-      {0, "qa00"},    {7, "qa07"},    {39, "qa39"},   {40, "qb00"},   {99, "qb59"},
-      {100, "qc00"},  {123, "qc23"},  {199, "qc99"},  {200, "qd00"},  {299, "qd99"},
-      {300, "qe00"},  {312, "qe12"},  {420, "qe120"}, {1234, "qe934"}, {-5, "qa-05"},
+      {0, "qa00"},   {7, "qa07"},   {39, "qa39"},   {40, "qb00"},    {99, "qb59"},
+      {100, "qc00"}, {123, "qc23"}, {199, "qc99"},  {200, "qd00"},   {299, "qd99"},
+      {300, "qe00"}, {312, "qe12"}, {420, "qe120"}, {1234, "qe934"}, {-5, "qa-05"},
   };
   for (const auto& [code, name] : cases) {
     EXPECT_EQ(SpriteFileName(code), QString::fromLatin1(name)) << code;

@@ -27,25 +27,25 @@ class BrokenStory : public ::testing::Test {
     for (const char* chapter : {"dat/c00", "dat/c02", "dat/c03", "dat/c04", "dat/c05"}) {
       dir.Write(chapter, ToCp932(QStringLiteral("C\r\n") + fine));
     }
-    dir.Write("dat/c01", ToCp932(QStringLiteral(
-                             "3,01\r\n"                      // 1 fine
-                             "8\r\n"                         // 2 too short
-                             "3,abc\r\n"                     // 3 no number
-                             "0,33\r\n"                      // 4 pause too long
-                             "3,07\r\n"                      // 5 missing picture
-                             "3,02\r\n"                      // 6 no picture
-                             "B,1,,2\r\n"                    // 7 empty roster item
-                             "1,nosuch\r\n"                  // 8 missing sound
-                             "2,bell\r\n"                    // 9 fine
-                             "B,1\r\n"                       // 10 fine
-                             "6,1\r\n"                       // 11 fine
-                             "7,5\r\n"                       // 12 not in the roster
-                             "8,1,名前,%1\r\n"               // 13 line too long
-                             "8,1,名前,一,二,三,四,五\r\n"   // 14 too many lines
-                             "B,%2\r\n"                      // 15 22 items
-                             )
-                             .arg(QString(36, QChar(u'あ')),
-                                  QStringLiteral("1,").repeated(21) + QStringLiteral("1"))));
+    dir.Write("dat/c01",
+              ToCp932(QStringLiteral("3,01\r\n"                     // 1 fine
+                                     "8\r\n"                        // 2 too short
+                                     "3,abc\r\n"                    // 3 no number
+                                     "0,33\r\n"                     // 4 pause too long
+                                     "3,07\r\n"                     // 5 missing picture
+                                     "3,02\r\n"                     // 6 no picture
+                                     "B,1,,2\r\n"                   // 7 empty roster item
+                                     "1,nosuch\r\n"                 // 8 missing sound
+                                     "2,bell\r\n"                   // 9 fine
+                                     "B,1\r\n"                      // 10 fine
+                                     "6,1\r\n"                      // 11 fine
+                                     "7,5\r\n"                      // 12 not in the roster
+                                     "8,1,名前,%1\r\n"              // 13 line too long
+                                     "8,1,名前,一,二,三,四,五\r\n"  // 14 too many lines
+                                     "B,%2\r\n"                     // 15 22 items
+                                     )
+                          .arg(QString(36, QChar(u'あ')),
+                               QStringLiteral("1,").repeated(21) + QStringLiteral("1"))));
   }
 
   FixtureDir dir;
@@ -59,8 +59,8 @@ TEST_F(BrokenStory, EveryFaultIsReportedWithItsFileAndLine) {
     byLine[fault.line] += fault.problem + u' ';
   }
   const std::pair<int, const char*> expected[] = {
-      {2, "error 5"},   {3, "error 13"}, {4, "error 6"},      {5, "error 53"},
-      {6, "error 481"}, {7, "error 13"}, {8, "missing sound"}, {12, "not in the roster"},
+      {2, "error 5"},        {3, "error 13"}, {4, "error 6"},       {5, "error 53"},
+      {6, "error 481"},      {7, "error 13"}, {8, "missing sound"}, {12, "not in the roster"},
       {13, "36 characters"}, {14, "5 lines"}, {15, "error 9"},
   };
   for (const auto& [line, problem] : expected) {
@@ -78,7 +78,8 @@ TEST_F(BrokenStory, AMissingChapterAndANameUsedTooEarly) {
   QStringList shown;
   for (const StoryFault& fault : faults) shown << fault.ToString();
   const QString all = shown.join(u'\n');
-  EXPECT_TRUE(all.contains(QStringLiteral("dat/c00:1: \"＠\" before the name"))) << all.toStdString();
+  EXPECT_TRUE(all.contains(QStringLiteral("dat/c00:1: \"＠\" before the name")))
+      << all.toStdString();
   EXPECT_TRUE(all.contains(QStringLiteral("dat/c05: "))) << all.toStdString();
   EXPECT_FALSE(all.contains(QStringLiteral("dat/c00:3"))) << all.toStdString();
 }

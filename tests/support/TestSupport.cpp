@@ -10,7 +10,8 @@
 #include <QThread>
 
 QString SettingsFilePath() {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("mf_noctil")).fileName();
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("mf_noctil"))
+      .fileName();
 }
 
 QByteArray SettingsFileContents() {
@@ -33,7 +34,9 @@ void WriteSettingsFile(const QByteArray& text) {
   file.setFileTime(stamp, QFileDevice::FileModificationTime);
 }
 
-void ClearSettingsStore() { WriteSettingsFile({}); }
+void ClearSettingsStore() {
+  WriteSettingsFile({});
+}
 
 FixtureDir::FixtureDir() {
   if (!dir_.isValid()) qFatal("no temporary folder");

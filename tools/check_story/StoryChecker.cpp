@@ -35,7 +35,8 @@ class LineChecks {
         problems << QStringLiteral("missing sound snd/%1").arg(name);
       }
     }
-    if ((command == u'8' || command == u'9') && line.size() >= 2) problems << MessageFit(line.mid(2));
+    if ((command == u'8' || command == u'9') && line.size() >= 2)
+      problems << MessageFit(line.mid(2));
     if (command >= u'5' && command <= u'7') problems << SpriteInRoster(line);
     if (command == u'C') nameAsked_ = true;
     return problems;
@@ -90,7 +91,9 @@ class LineChecks {
 };
 
 // The name dialog would wait for the player; the checker answers it with the default.
-bool IsNameRequest(const QString& line) { return !line.isEmpty() && line[0] == u'C'; }
+bool IsNameRequest(const QString& line) {
+  return !line.isEmpty() && line[0] == u'C';
+}
 
 void CheckChapter(int chapter, Form1& window, LineChecks& checks, QList<StoryFault>& faults) {
   TextFile file;
@@ -117,8 +120,9 @@ void CheckChapter(int chapter, Form1& window, LineChecks& checks, QList<StoryFau
         timer->SetEnabled(false);
       }
     } catch (const RuntimeError& error) {
-      faults << StoryFault{shown, file.LineNumber(), line,
-                           QStringLiteral("error %1: %2").arg(error.number()).arg(error.description())};
+      faults << StoryFault{
+          shown, file.LineNumber(), line,
+          QStringLiteral("error %1: %2").arg(error.number()).arg(error.description())};
     }
   }
 }

@@ -18,8 +18,9 @@ int main(int argc, char** argv) {
   const QList<StoryFault> faults = CheckStory(folder);
   QTextStream out(stdout);
   for (const StoryFault& fault : faults) out << fault.ToString() << Qt::endl;
-  out << (faults.isEmpty() ? QStringLiteral("story in %1: no faults").arg(folder)
-                           : QStringLiteral("story in %1: %2 faults").arg(folder).arg(faults.size()))
+  out << (faults.isEmpty()
+              ? QStringLiteral("story in %1: no faults").arg(folder)
+              : QStringLiteral("story in %1: %2 faults").arg(folder).arg(faults.size()))
       << Qt::endl;
   return faults.isEmpty() ? 0 : 1;
 }
