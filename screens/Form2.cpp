@@ -159,6 +159,15 @@ QButtonGroup* MakeOptions(std::array<QRadioButton*, N>& members,
   return group;
 }
 
+// Every move of the pointer over a member, pressed or not, reaches the filter.
+template <size_t N>
+void ReportPointerMoves(const std::array<QRadioButton*, N>& members, QObject* filter) {
+  for (QRadioButton* member : members) {
+    member->setMouseTracking(true);
+    member->installEventFilter(filter);
+  }
+}
+
 QWidget* MakeFrame(const Place& place, QWidget* parent) {
   auto* frame = new QWidget(parent);
   FillWith(frame, kOptionBackColor, QPalette::Window);
@@ -203,6 +212,7 @@ void Form2::BuildModeOptions() {
   Frame2 = MakeFrame(kFrame2, this);
   MakeOptions(Option2, kOption2, Frame2);
   Option2[kLayoutMode]->setChecked(true);
+  ReportPointerMoves(Option2, this);
 
   lbl_Interval = new QLabel(QString::number(kLayoutSeconds), Frame2);
   PlaceAt(lbl_Interval, kLblInterval);
@@ -219,20 +229,13 @@ void Form2::BuildModeOptions() {
   VScroll1->setPageStep(kSecondsStep);
   VScroll1->setValue(kLayoutSeconds);
   connect(VScroll1, &QScrollBar::valueChanged, this, &Form2::VScroll1_Change);
-  for (QRadioButton* member : Option2) {
-    member->setMouseTracking(true);
-    member->installEventFilter(this);
-  }
 }
 
 void Form2::BuildSoundOptions() {
   Frame1 = MakeFrame(kFrame1, this);
   MakeOptions(Option3, kOption3, Frame1);
   Option3[kLayoutSound]->setChecked(true);
-  for (QRadioButton* member : Option3) {
-    member->setMouseTracking(true);
-    member->installEventFilter(this);
-  }
+  ReportPointerMoves(Option3, this);
 }
 
 void Form2::BuildExplanationBox() {
