@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTextStream>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,6 +48,9 @@ class FreezeFilter : public QObject {
 
  private:
   bool BelongsToBox(QObject* object) const {
+    // The box's input and its close arrive at its top-level window first, which is no
+    // child of the box; without it the player could never answer the box.
+    if (object && object == box_->windowHandle()) return true;
     for (; object; object = object->parent()) {
       if (object == box_) return true;
     }
@@ -63,7 +67,9 @@ std::function<void(QMessageBox&)>& ErrorBoxHook() {
 
 }  // namespace
 
-void SetErrorBoxHook(std::function<void(QMessageBox&)> hook) { ErrorBoxHook() = std::move(hook); }
+void SetErrorBoxHook(std::function<void(QMessageBox&)> hook) {
+  ErrorBoxHook() = std::move(hook);
+}
 
 void ReportFatalError(const RuntimeError& error) {
   const QString text = error.message();

@@ -1,5 +1,8 @@
 #include "SettingsStore.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
 
@@ -21,6 +24,28 @@ std::unique_ptr<QSettings> Store(const QString& application) {
 
 QString Path(const QString& section, const QString& key) { return section + u'/' + key; }
 
+[[noreturn]] void CannotWrite(const QString& fileName) {
+  throw RuntimeError(RuntimeError::kPermissionDenied,
+                     QStringLiteral("設定ファイル %1 に書き込めません。").arg(fileName));
+}
+
+// QSaveFile, through which QSettings replaces the file, commits a file cut short when its
+// last write fails (a full disk, a file size limit) and reports no error. So the room for
+// the new file is first claimed by a scratch file beside it, with more bytes than the
+// rewritten file can take even when every character of it needs an escape.
+void ClaimRoomFor(const QString& fileName, qsizetype newTextLength) {
+  constexpr qint64 kBytesPerCharacterAtMost = 8;
+  constexpr qint64 kLineOverhead = 64;
+  if (!QDir().mkpath(QFileInfo(fileName).path())) return;  // QSettings reports it
+  const qint64 bytes =
+      kBytesPerCharacterAtMost * (QFileInfo(fileName).size() + newTextLength) + kLineOverhead;
+  QFile scratch(fileName + QStringLiteral(".room"));
+  const bool claimed = scratch.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                       scratch.write(QByteArray(bytes, '\n')) == bytes;
+  scratch.remove();
+  if (!claimed) CannotWrite(fileName);
+}
+
 }  // namespace
 
 QString GetSetting(const QString& application, const QString& section, const QString& key,
@@ -36,10 +61,8 @@ QString GetSetting(const QString& application, const QString& section, const QSt
 void SaveSetting(const QString& application, const QString& section, const QString& key,
                  const QString& value) {
   auto store = Store(application);
+  ClaimRoomFor(store->fileName(), section.size() + key.size() + value.size());
   store->setValue(Path(section, key), value);
   store->sync();
-  if (store->status() != QSettings::NoError) {
-    throw RuntimeError(RuntimeError::kPermissionDenied,
-                       QStringLiteral("設定ファイル %1 に書き込めません。").arg(store->fileName()));
-  }
+  if (store->status() != QSettings::NoError) CannotWrite(store->fileName());
 }

@@ -1,0 +1,162 @@
+// sndPlaySoundA: a waiting sound holds for its length, a returning one returns at once,
+// and a file that is missing or no WAV plays the default sound without an error. The
+// same tests run twice, once with SDL's dummy audio device and once with no device at
+// all (SDL_AUDIODRIVER=none), as on a machine without sound.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <QtEndian>
+#include <cmath>
+
+#include "Cp932.h"
+#include "Sound.h"
+#include "TestSupport.h"
+
+namespace {
+
+constexpr int kFixtureMs = 400;
+constexpr qint64 kAtOnceMs = 100;
+constexpr qint64 kGenerousSlackMs = 1500;
+
+struct WavFormat {
+  int rate;
+  int channels;
+  int bits;
+};
+
+// A PCM WAV file of a tone lasting ms.
+QByteArray Wav(const WavFormat& f, int ms) {
+  const int frames = f.rate * ms / 1000;
+  const int bytesPerFrame = f.channels * f.bits / 8;
+  QByteArray samples;
+  for (int i = 0; i < frames; ++i) {
+    const double value = std::sin(2 * M_PI * 440.0 * i / f.rate) * 0.3;
+    for (int c = 0; c < f.channels; ++c) {
+      if (f.bits == 8) {
+        samples.append(static_cast<char>(128 + static_cast<int>(value * 127)));
+      } else {
+        const auto s = qToLittleEndian(static_cast<qint16>(value * 32767));
+        samples.append(reinterpret_cast<const char*>(&s), 2);
+      }
+    }
+  }
+  QByteArray wav;
+  QDataStream out(&wav, QIODevice::WriteOnly);
+  out.setByteOrder(QDataStream::LittleEndian);
+  out.writeRawData("RIFF", 4);
+  out << quint32(36 + samples.size());
+  out.writeRawData("WAVEfmt ", 8);
+  out << quint32(16) << quint16(1) << quint16(f.channels) << quint32(f.rate)
+      << quint32(f.rate * bytesPerFrame) << quint16(bytesPerFrame) << quint16(f.bits);
+  out.writeRawData("data", 4);
+  out << quint32(samples.size());
+  out.writeRawData(samples.constData(), static_cast<int>(samples.size()));
+  return wav;
+}
+
+// Milliseconds that sndPlaySoundA(path, flags) takes; played tells whether the file
+// itself was played.
+qint64 TimePlay(const QByteArray& path, unsigned flags, bool& played) {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  played = sndPlaySoundA(path.constData(), flags);
+  return elapsed.elapsed();
+}
+
+class SoundTest : public ::testing::Test {
+ protected:
+  // Paths are handed over as code page 932 bytes, as the story's sound names are.
+  QByteArray Fixture(const QString& name, const QByteArray& bytes) {
+    dir_.Write(name, bytes);
+    return ToCp932(dir_.Path(name));
+  }
+  QByteArray Wav400() { return Fixture("se400.wav", Wav({44100, 2, 16}, kFixtureMs)); }
+  QByteArray Missing() { return ToCp932(dir_.Path("missing.wav")); }
+
+  FixtureDir dir_;
+};
+
+TEST_F(SoundTest, LengthOfTheFixtureInEveryFormat) {
+  const WavFormat formats[] = {{44100, 2, 16}, {22050, 1, 16}, {11025, 1, 8}, {48000, 2, 16}};
+  for (const WavFormat& f : formats) {
+    SCOPED_TRACE(testing::Message() << f.rate << " Hz, " << f.channels << " ch, " << f.bits);
+    const QByteArray path = Fixture("format.wav", Wav(f, kFixtureMs));
+    EXPECT_NEAR(SoundLengthMs(path.constData()), kFixtureMs, 5);
+  }
+}
+
+TEST_F(SoundTest, SyncHoldsForTheSoundsLength) {
+  const QByteArray path = Wav400();
+  bool played = false;
+  const qint64 ms = TimePlay(path, SND_SYNC, played);
+  EXPECT_TRUE(played);
+  EXPECT_GE(ms, kFixtureMs);
+  EXPECT_LT(ms, kFixtureMs + kGenerousSlackMs);
+}
+
+TEST_F(SoundTest, AsyncReturnsAtOnce) {
+  const QByteArray path = Wav400();
+  bool played = false;
+  const qint64 first = TimePlay(path, SND_ASYNC, played);
+  EXPECT_TRUE(played);
+  EXPECT_LT(first, kAtOnceMs);
+  // A second sound cuts into the first without waiting for it.
+  const qint64 second = TimePlay(path, SND_ASYNC, played);
+  EXPECT_LT(second, kAtOnceMs);
+}
+
+TEST_F(SoundTest, FileNamedInCodePage932IsFound) {
+  const QByteArray path = Fixture(QStringLiteral("効果音ソ表"), Wav({22050, 1, 16}, 50));
+  bool played = false;
+  TimePlay(path, SND_SYNC, played);
+  EXPECT_TRUE(played);
+}
+
+TEST_F(SoundTest, MissingOrBrokenFilePlaysTheDefaultSound) {
+  QByteArray truncated = Wav({22050, 1, 16}, kFixtureMs).left(30);
+  QByteArray notPcm = Wav({22050, 1, 16}, kFixtureMs);
+  notPcm[20] = 0x55;  // the format code of MPEG layer 3, which SDL does not decode
+  const std::pair<const char*, QByteArray> cases[] = {
+      {"missing", Missing()},
+      {"no WAV", Fixture("text.wav", "this is no sound")},
+      {"empty", Fixture("empty.wav", "")},
+      {"truncated", Fixture("truncated.wav", truncated)},
+      {"not PCM", Fixture("mp3.wav", notPcm)},
+      {"a folder", ToCp932(dir_.Path())},
+  };
+  const int chimeMs = SoundLengthMs(Missing().constData());
+  EXPECT_GT(chimeMs, 100) << "the default sound is too short to be heard";
+  EXPECT_LT(chimeMs, 2000);
+  for (const auto& [name, path] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(SoundLengthMs(path.constData()), chimeMs);
+    bool played = true;
+    qint64 ms = 0;
+    EXPECT_NO_THROW(ms = TimePlay(path, SND_SYNC, played));
+    EXPECT_FALSE(played);
+    EXPECT_GE(ms, chimeMs);
+    EXPECT_LT(ms, chimeMs + kGenerousSlackMs);
+    EXPECT_NO_THROW(ms = TimePlay(path, SND_ASYNC, played));
+    EXPECT_FALSE(played);
+    EXPECT_LT(ms, kAtOnceMs);
+  }
+}
+
+// Guards the two runs: each really has the device, or no device, that it claims.
+TEST_F(SoundTest, UsesTheAudioDriverAskedFor) {
+  bool played = false;
+  TimePlay(Wav400(), SND_ASYNC, played);
+  const QByteArray asked = qgetenv("SDL_AUDIODRIVER");
+  const char* current = SDL_GetCurrentAudioDriver();
+  if (asked == "none") {
+    EXPECT_EQ(current, nullptr) << current;
+  } else if (!asked.isEmpty()) {
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(QByteArray(current), asked);
+  }
+}
+
+}  // namespace
