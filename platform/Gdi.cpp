@@ -135,7 +135,7 @@ QImage::Format FormatOf(bool monochrome) {
 // kind share one black image and take pixels of their own when first drawn into (see
 // OwnPixels). The scratch bitmaps of a keyed draw are filled whole by their first copy, so
 // they are never cleared at all.
-const QImage& BlackImage(int width, int height, bool monochrome) {
+QImage BlackImage(int width, int height, bool monochrome) {
   constexpr size_t kKept = 4;  // a keyed draw uses three sizes
   static std::vector<QImage> kept;
   const auto found = std::find_if(kept.begin(), kept.end(), [&](const QImage& image) {
@@ -175,7 +175,9 @@ void OwnPixels(GdiBitmap& bitmap, bool drawnWhole) {
   bitmap.image = std::move(own);
 }
 
-QRgb* ColourRow(QImage& image, int y) { return reinterpret_cast<QRgb*>(image.scanLine(y)); }
+QRgb* ColourRow(QImage& image, int y) {
+  return reinterpret_cast<QRgb*>(image.scanLine(y));
+}
 const QRgb* ColourRow(const QImage& image, int y) {
   return reinterpret_cast<const QRgb*>(image.constScanLine(y));
 }
@@ -186,10 +188,14 @@ enum class Combine { Copy, And, Or };
 
 std::optional<Combine> CombineOf(uint32_t rop) {
   switch (rop) {
-    case SRCCOPY: return Combine::Copy;
-    case SRCAND: return Combine::And;
-    case SRCPAINT: return Combine::Or;
-    default: return std::nullopt;
+    case SRCCOPY:
+      return Combine::Copy;
+    case SRCAND:
+      return Combine::And;
+    case SRCPAINT:
+      return Combine::Or;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -200,7 +206,9 @@ struct CopyColours {
   ColorRef destText;    //                       0 becomes this colour
 };
 
-CopyColours ColoursOf(const GdiDc& dst, const GdiDc& src) { return {src.back, dst.back, dst.text}; }
+CopyColours ColoursOf(const GdiDc& dst, const GdiDc& src) {
+  return {src.back, dst.back, dst.text};
+}
 
 // How one source pixel reads in the destination's format, for each pair of formats.
 struct SameColour {
@@ -226,48 +234,55 @@ struct BitToColour {
 // How a converted source pixel meets the destination pixel.
 struct CopyPixel {
   template <typename T>
-  T operator()(T, T source) const { return source; }
+  T operator()(T, T source) const {
+    return source;
+  }
 };
 struct AndPixel {
   template <typename T>
-  T operator()(T dest, T source) const { return dest & source; }
+  T operator()(T dest, T source) const {
+    return dest & source;
+  }
 };
 struct OrPixel {
   template <typename T>
-  T operator()(T dest, T source) const { return dest | source; }
+  T operator()(T dest, T source) const {
+    return dest | source;
+  }
 };
 
 // Rows are worked in blocks of a fixed number of pixels, which the compiler turns into
-// vector instructions, and then a plain tail.
+// vector instructions, and then a plain tail. kStep -1 reads the source leftwards from s.
 constexpr int kBlock = 16;
 
-template <typename D, typename S, typename Convert, typename Meet>
+template <int kStep, typename D, typename S, typename Convert, typename Meet>
 void MeetRow(D* __restrict d, const S* __restrict s, int n, Convert convert, Meet meet) {
   int i = 0;
   for (; i + kBlock <= n; i += kBlock) {
-    for (int k = 0; k < kBlock; ++k) d[i + k] = meet(d[i + k], convert(s[i + k]));
+    for (int k = 0; k < kBlock; ++k) d[i + k] = meet(d[i + k], convert(s[kStep * (i + k)]));
   }
-  for (; i < n; ++i) d[i] = meet(d[i], convert(s[i]));
+  for (; i < n; ++i) d[i] = meet(d[i], convert(s[kStep * i]));
 }
 
 template <typename Convert>
-constexpr bool kIsPlainCopy = std::is_same_v<Convert, SameColour> || std::is_same_v<Convert, SameBit>;
+constexpr bool kIsPlainCopy =
+    std::is_same_v<Convert, SameColour> || std::is_same_v<Convert, SameBit>;
 
-template <typename D, typename S, typename Convert>
+template <int kStep, typename D, typename S, typename Convert>
 void CombineRow(D* d, const S* s, int n, Combine op, Convert convert) {
   switch (op) {
     case Combine::Copy:
-      if constexpr (kIsPlainCopy<Convert>) {
+      if constexpr (kStep == 1 && kIsPlainCopy<Convert>) {
         std::memcpy(d, s, static_cast<size_t>(n) * sizeof(D));
       } else {
-        MeetRow(d, s, n, convert, CopyPixel{});
+        MeetRow<kStep>(d, s, n, convert, CopyPixel{});
       }
       return;
     case Combine::And:
-      MeetRow(d, s, n, convert, AndPixel{});
+      MeetRow<kStep>(d, s, n, convert, AndPixel{});
       return;
     case Combine::Or:
-      MeetRow(d, s, n, convert, OrPixel{});
+      MeetRow<kStep>(d, s, n, convert, OrPixel{});
       return;
   }
 }
@@ -305,11 +320,36 @@ struct ScaledCopy {
   AxisMap rows;
 };
 
+// Columns taken one for one, as in a mirror at the natural size, read as a run rather
+// than pixel by pixel through the map.
+enum class ColumnOrder { Rightwards, Leftwards, Scattered };
+
+ColumnOrder OrderOf(const std::vector<int>& source) {
+  const auto stepsBy = [&source](int step) {
+    for (size_t i = 1; i < source.size(); ++i) {
+      if (source[i] != source[i - 1] + step) return false;
+    }
+    return true;
+  };
+  if (stepsBy(1)) return ColumnOrder::Rightwards;
+  if (stepsBy(-1)) return ColumnOrder::Leftwards;
+  return ColumnOrder::Scattered;
+}
+
 template <typename D, typename S, typename Convert>
 void Run(GdiBitmap& dst, const GdiBitmap& src, const UnscaledCopy& copy, Combine op,
          Convert convert) {
   const bool whole = copy.dx == 0 && copy.dy == 0 && copy.width == dst.image.width() &&
                      copy.height == dst.image.height();
+  if constexpr (kIsPlainCopy<Convert>) {
+    // A bitmap with no pixels of its own yet, copied whole from one of its size and kind,
+    // shares the source's pixels until one of the two is drawn into.
+    if (whole && op == Combine::Copy && !dst.image.isDetached() && copy.sx == 0 && copy.sy == 0 &&
+        src.image.size() == dst.image.size() && src.image.format() == dst.image.format()) {
+      dst.image = src.image;
+      return;
+    }
+  }
   OwnPixels(dst, whole && op == Combine::Copy);
   uchar* dstBits = dst.image.bits();
   const qsizetype dstStride = dst.image.bytesPerLine();
@@ -318,7 +358,7 @@ void Run(GdiBitmap& dst, const GdiBitmap& src, const UnscaledCopy& copy, Combine
   for (int r = 0; r < copy.height; ++r) {
     auto* d = reinterpret_cast<D*>(dstBits + (copy.dy + r) * dstStride) + copy.dx;
     const auto* s = reinterpret_cast<const S*>(srcBits + (copy.sy + r) * srcStride) + copy.sx;
-    CombineRow(d, s, copy.width, op, convert);
+    CombineRow<1>(d, s, copy.width, op, convert);
   }
 }
 
@@ -333,12 +373,24 @@ void Run(GdiBitmap& dst, const GdiBitmap& src, const ScaledCopy& copy, Combine o
   const qsizetype dstStride = dst.image.bytesPerLine();
   const uchar* srcBits = src.image.constBits();
   const qsizetype srcStride = src.image.bytesPerLine();
-  const int width = static_cast<int>(copy.columns.source.size());
+  const std::vector<int>& columns = copy.columns.source;
+  const int width = static_cast<int>(columns.size());
+  const ColumnOrder order = OrderOf(columns);
   for (size_t r = 0; r < copy.rows.source.size(); ++r) {
-    auto* d = reinterpret_cast<D*>(dstBits + (copy.rows.first + r) * dstStride) +
-              copy.columns.first;
+    auto* d =
+        reinterpret_cast<D*>(dstBits + (copy.rows.first + r) * dstStride) + copy.columns.first;
     const auto* s = reinterpret_cast<const S*>(srcBits + copy.rows.source[r] * srcStride);
-    CombineMappedRow(d, s, copy.columns.source.data(), width, op, convert);
+    switch (order) {
+      case ColumnOrder::Rightwards:
+        CombineRow<1>(d, s + columns.front(), width, op, convert);
+        break;
+      case ColumnOrder::Leftwards:
+        CombineRow<-1>(d, s + columns.front(), width, op, convert);
+        break;
+      case ColumnOrder::Scattered:
+        CombineMappedRow(d, s, columns.data(), width, op, convert);
+        break;
+    }
   }
 }
 
@@ -346,8 +398,9 @@ template <typename Copy>
 void Blit(GdiBitmap& dst, const CopyColours& colours, const GdiBitmap& src, const Copy& copy,
           Combine op) {
   if (&dst == &src) {
-    // Source and destination may overlap: read from a copy taken before any pixel changes.
-    const GdiBitmap before{src.image.copy(), src.monochrome};
+    // Source and destination may overlap: read the pixels as they were before the copy.
+    // Sharing them is enough, since the destination takes pixels of its own to draw into.
+    const GdiBitmap before{src.image, src.monochrome};
     Blit(dst, colours, before, copy, op);
     return;
   }
@@ -471,8 +524,12 @@ const QImage& ClosestImage(const QList<QImage>& images, int width, int height) {
 
 }  // namespace
 
-QRgb ToQRgb(ColorRef c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
-ColorRef FromQRgb(QRgb c) { return Rgb(qRed(c), qGreen(c), qBlue(c)); }
+QRgb ToQRgb(ColorRef c) {
+  return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
+}
+ColorRef FromQRgb(QRgb c) {
+  return Rgb(qRed(c), qGreen(c), qBlue(c));
+}
 
 // ---- Objects -------------------------------------------------------------------------
 
@@ -501,7 +558,9 @@ HBITMAP CreateBitmap(int width, int height, unsigned planes, unsigned bitsPerPix
     for (int y = 0; y < height; ++y) {
       uchar* out = bitmap->image.scanLine(y);
       const uchar* row = in + static_cast<qsizetype>(y) * stride;
-      for (int x = 0; x < width; ++x) out[x] = (row[x / 8] & (0x80 >> (x % 8))) ? kBitOne : kBitZero;
+      for (int x = 0; x < width; ++x) {
+        out[x] = (row[x / 8] & (0x80 >> (x % 8))) ? kBitOne : kBitZero;
+      }
     }
   } else {
     const qsizetype stride = static_cast<qsizetype>(width) * 4;
@@ -555,14 +614,20 @@ ColorRef SetTextColor(HDC dc, ColorRef color) {
   return std::exchange(dc->text, color);
 }
 
-ColorRef GetBkColor(HDC dc) { return dc != nullptr ? dc->back : kBlack; }
-ColorRef GetTextColor(HDC dc) { return dc != nullptr ? dc->text : kBlack; }
+ColorRef GetBkColor(HDC dc) {
+  return dc != nullptr ? dc->back : kBlack;
+}
+ColorRef GetTextColor(HDC dc) {
+  return dc != nullptr ? dc->text : kBlack;
+}
 
 void SetDcFont(HDC dc, const QFont& font) {
   if (dc != nullptr) dc->font = font;
 }
 
-HBITMAP CurrentBitmap(HDC dc) { return dc != nullptr ? dc->bitmap : nullptr; }
+HBITMAP CurrentBitmap(HDC dc) {
+  return dc != nullptr ? dc->bitmap : nullptr;
+}
 
 int GetObjectA(HBITMAP bitmap, int size, BitmapInfo* info) {
   if (bitmap == nullptr || info == nullptr || size < static_cast<int>(sizeof(BitmapInfo))) return 0;
@@ -572,7 +637,9 @@ int GetObjectA(HBITMAP bitmap, int size, BitmapInfo* info) {
   return static_cast<int>(sizeof(BitmapInfo));
 }
 
-int GdiLiveObjects() { return liveObjects; }
+int GdiLiveObjects() {
+  return liveObjects;
+}
 
 // ---- Copies --------------------------------------------------------------------------
 
@@ -613,23 +680,36 @@ namespace {
 bool Inside(const QImage& image, int64_t x, int64_t y) {
   return x >= 0 && y >= 0 && x < image.width() && y < image.height();
 }
-QRgb ColourAt(const QImage& image, int x, int y) { return ColourRow(image, y)[x]; }
-bool BitAt(const QImage& image, int x, int y) { return image.constScanLine(y)[x] != kBitZero; }
+QRgb ColourAt(const QImage& image, int x, int y) {
+  return ColourRow(image, y)[x];
+}
+bool BitAt(const QImage& image, int x, int y) {
+  return image.constScanLine(y)[x] != kBitZero;
+}
+
+bool SameRgb(QRgb pixel, ColorRef colour) {
+  return qRed(pixel) == RedOf(colour) && qGreen(pixel) == GreenOf(colour) &&
+         qBlue(pixel) == BlueOf(colour);
+}
 
 void CombinePixel(GdiBitmap& dst, int dx, int dy, const GdiBitmap& src, int sx, int sy,
                   const CopyColours& colours, Combine op) {
   if (dst.monochrome) {
     const bool value = src.monochrome ? BitAt(src.image, sx, sy)
-                                      : FromQRgb(ColourAt(src.image, sx, sy)) == colours.sourceBack;
+                                      : SameRgb(ColourAt(src.image, sx, sy), colours.sourceBack);
     const bool old = BitAt(dst.image, dx, dy);
-    const bool result = op == Combine::Copy ? value : op == Combine::And ? old && value : old || value;
+    const bool result = op == Combine::Copy  ? value
+                        : op == Combine::And ? old && value
+                                             : old || value;
     dst.image.scanLine(dy)[dx] = result ? kBitOne : kBitZero;
   } else {
-    const QRgb value = !src.monochrome              ? ColourAt(src.image, sx, sy)
+    const QRgb value = !src.monochrome            ? ColourAt(src.image, sx, sy)
                        : BitAt(src.image, sx, sy) ? ToQRgb(colours.destBack)
                                                   : ToQRgb(colours.destText);
     const QRgb old = ColourAt(dst.image, dx, dy);
-    const QRgb result = op == Combine::Copy ? value : op == Combine::And ? old & value : old | value;
+    const QRgb result = op == Combine::Copy  ? value
+                        : op == Combine::And ? old & value
+                                             : old | value;
     ColourRow(dst.image, dy)[dx] = result;
   }
 }
@@ -704,10 +784,10 @@ HICON CopyImage(HICON icon, unsigned type, int cx, int cy, unsigned flags) {
   const int height = cy > 0 ? cy : icon->image.height();
   const bool fromFile = (flags & LR_COPYFROMRESOURCE) && !icon->sourceImages.isEmpty();
   const QImage& start = fromFile ? ClosestImage(icon->sourceImages, width, height) : icon->image;
-  const QImage sized = start.size() == QSize(width, height)
-                           ? start
-                           : start.scaled(width, height, Qt::IgnoreAspectRatio,
-                                          Qt::SmoothTransformation);
+  const QImage sized =
+      start.size() == QSize(width, height)
+          ? start
+          : start.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return CreateIconFromImage(sized, icon->sourceImages);
 }
 

@@ -14,9 +14,15 @@ using ColorRef = uint32_t;
 constexpr ColorRef Rgb(int r, int g, int b) {
   return static_cast<ColorRef>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr int RedOf(ColorRef c) { return c & 0xFF; }
-constexpr int GreenOf(ColorRef c) { return (c >> 8) & 0xFF; }
-constexpr int BlueOf(ColorRef c) { return (c >> 16) & 0xFF; }
+constexpr int RedOf(ColorRef c) {
+  return c & 0xFF;
+}
+constexpr int GreenOf(ColorRef c) {
+  return (c >> 8) & 0xFF;
+}
+constexpr int BlueOf(ColorRef c) {
+  return (c >> 16) & 0xFF;
+}
 constexpr ColorRef kBlack = Rgb(0, 0, 0);
 constexpr ColorRef kWhite = Rgb(255, 255, 255);
 QRgb ToQRgb(ColorRef c);
@@ -32,6 +38,9 @@ using HICON = GdiIcon*;
 // A colour bitmap holds 32-bit pixels (QImage::Format_RGB32). A monochrome one holds one
 // bit per pixel, 1 white and 0 black, stored a byte to the pixel (QImage::Format_Grayscale8,
 // 0xFF for 1 and 0x00 for 0), so that the raster operations on it are plain byte arithmetic.
+// Bitmaps may share their pixels (new ones share one black image, a whole copy into a new
+// one shares the source's) until drawn into: write to image only through QImage's
+// non-const accessors, which give it pixels of its own first.
 struct GdiBitmap {
   QImage image;
   bool monochrome = false;
@@ -41,8 +50,8 @@ struct GdiBitmap {
 // An icon: its picture with its own transparency, and every image the file held, so
 // that a copy at another size starts from the closest one.
 struct GdiIcon {
-  QImage image;                 // QImage::Format_ARGB32_Premultiplied
-  QList<QImage> sourceImages;   // as loaded; may be empty for an icon made in code
+  QImage image;                // QImage::Format_ARGB32_Premultiplied
+  QList<QImage> sourceImages;  // as loaded; may be empty for an icon made in code
 };
 
 struct GdiRect {

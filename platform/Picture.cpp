@@ -2,6 +2,9 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 
 #include "RuntimeError.h"
 
@@ -9,8 +12,13 @@ namespace {
 
 // The formats a picture file may hold, as the image reader names them when it reads the
 // content. Everything else, PNG included, is no picture here.
-const QList<QByteArray> kBitmapFormats = {"bmp", "gif", "jpeg"};
-const QByteArray kIconFormat = "ico";
+constexpr std::array<const char*, 3> kBitmapFormats = {"bmp", "gif", "jpeg"};
+constexpr const char* kIconFormat = "ico";
+
+bool IsBitmapFormat(const QByteArray& format) {
+  return std::any_of(kBitmapFormats.begin(), kBitmapFormats.end(),
+                     [&format](const char* name) { return format == name; });
+}
 
 QList<QImage> ReadAllImages(QImageReader& reader) {
   QList<QImage> images;
@@ -28,7 +36,8 @@ QList<QImage> ReadAllImages(QImageReader& reader) {
 const QImage& StandardIconImage(const QList<QImage>& images) {
   constexpr int kStandardIconSize = 32;
   const auto distance = [](const QImage& image) {
-    return std::abs(image.width() - kStandardIconSize) + std::abs(image.height() - kStandardIconSize);
+    return std::abs(image.width() - kStandardIconSize) +
+           std::abs(image.height() - kStandardIconSize);
   };
   const QImage* best = &images.front();
   for (const QImage& image : images) {
@@ -67,8 +76,12 @@ void* Picture::Handle() const {
   return nullptr;
 }
 
-HBITMAP Picture::Bitmap() const { return bitmap_.get(); }
-HICON Picture::Icon() const { return icon_.get(); }
+HBITMAP Picture::Bitmap() const {
+  return bitmap_.get();
+}
+HICON Picture::Icon() const {
+  return icon_.get();
+}
 
 int Picture::Width() const {
   if (bitmap_) return bitmap_->image.width();
@@ -92,7 +105,7 @@ Picture LoadPicture(const QString& path) {
     if (images.isEmpty()) throw RuntimeError(RuntimeError::kInvalidPicture, path);
     return Picture::FromIcon(CreateIconFromImage(StandardIconImage(images), images));
   }
-  if (!kBitmapFormats.contains(format)) throw RuntimeError(RuntimeError::kInvalidPicture, path);
+  if (!IsBitmapFormat(format)) throw RuntimeError(RuntimeError::kInvalidPicture, path);
   const QImage image = reader.read();
   if (image.isNull()) throw RuntimeError(RuntimeError::kInvalidPicture, path);
   return Picture::FromBitmap(CreateBitmapFromImage(image));

@@ -15,18 +15,30 @@ Surface::~Surface() {
   DeleteDC(dc_);
 }
 
-int Surface::Width() const { return image_->image.width(); }
-int Surface::Height() const { return image_->image.height(); }
-const QImage& Surface::Image() const { return image_->image; }
+int Surface::Width() const {
+  return image_->image.width();
+}
+int Surface::Height() const {
+  return image_->image.height();
+}
+const QImage& Surface::Image() const {
+  return image_->image;
+}
 
 void Surface::SetBackColor(ColorRef color) {
   backColor_ = color;
   SetBkColor(dc_, color);
 }
 
-ColorRef Surface::ForeColor() const { return GetTextColor(dc_); }
-void Surface::SetForeColor(ColorRef color) { SetTextColor(dc_, color); }
-void Surface::SetFont(const QFont& font) { SetDcFont(dc_, font); }
+ColorRef Surface::ForeColor() const {
+  return GetTextColor(dc_);
+}
+void Surface::SetForeColor(ColorRef color) {
+  SetTextColor(dc_, color);
+}
+void Surface::SetFont(const QFont& font) {
+  SetDcFont(dc_, font);
+}
 
 void Surface::Cls() {
   image_->image.fill(ToQRgb(backColor_));

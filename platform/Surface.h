@@ -33,7 +33,7 @@ class Surface {
   void Refresh();
 
   // Loading a picture replaces the image by the background colour with the picture at its
-  // own size at the top-left corner.
+  // own size at the top-left corner (an icon with its own transparency); shown at once.
   void SetPicture(const Picture& picture);
   const Picture& GetPicture() const { return picture_; }
 

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace {
 
@@ -32,10 +33,12 @@ SurfaceView::SurfaceView(Surface& surface, Border border, QWidget* parent)
   // Every pixel comes from the image or the edge, so nothing needs erasing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFixedSize(surface.Width() + 2 * BorderWidth(), surface.Height() + 2 * BorderWidth());
-  surface_.SetRepaint([this] { repaint(); });
+  // Guarded, so that the view and its surface may be destroyed in either order (a window's
+  // surfaces are its members, its views its children, which go after them).
+  surface_.SetRepaint([view = QPointer<SurfaceView>(this)] {
+    if (view) view->repaint();
+  });
 }
-
-SurfaceView::~SurfaceView() { surface_.SetRepaint({}); }
 
 void SurfaceView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);

@@ -5,7 +5,8 @@
 #include "Surface.h"
 
 // The widget that shows a visible surface: its image as it is, with or without the
-// sunken edge of a picture box. The surface outlives its view.
+// sunken edge of a picture box. Refreshing or clearing the surface repaints the view at
+// once. The surface must exist while the view is painted.
 class SurfaceView : public QWidget {
   Q_OBJECT
 
@@ -14,7 +15,6 @@ class SurfaceView : public QWidget {
   static constexpr int kSunkenWidth = 2;
 
   SurfaceView(Surface& surface, Border border, QWidget* parent = nullptr);
-  ~SurfaceView() override;
 
   // Where the image starts inside the widget.
   int BorderWidth() const { return border_ == Border::Sunken ? kSunkenWidth : 0; }

@@ -206,10 +206,15 @@ TEST(GdiObjects, BitmapsDrawnIntoLeaveTheOthersAsTheyWere) {
   DrawStateA(icon.dc(), nullptr, nullptr, opaque, 0, 1, 0, 0, 0, DST_ICON);
   DestroyIcon(opaque);
   EXPECT_EQ(icon.grid(), (Grid{"kwk"}));
-  Canvas text(Canvas::New{3, 1, false});
+  Canvas text(Canvas::New{16, 16, false});
+  QFont font(QStringLiteral("IPAGothic"));
+  font.setPixelSize(16);
+  SetDcFont(text.dc(), font);
   SetTextColor(text.dc(), kWhite);
-  GdiRect all{0, 0, 3, 1};
+  GdiRect all{0, 0, 16, 16};
   DrawTextA(text.dc(), "\x81\xa1", -1, &all, 0);  // "■"
+  EXPECT_EQ(text.image().pixel(8, 8), ToQRgb(kWhite));
+  EXPECT_EQ(Canvas(Canvas::New{16, 16, false}).image().pixel(8, 8), ToQRgb(kBlack));
   Canvas mono(Canvas::New{3, 1, true});
   Canvas bits(Grid{"101"});
   BitBlt(mono.dc(), 0, 0, 2, 1, bits.dc(), 0, 0, SRCCOPY);

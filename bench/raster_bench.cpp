@@ -1,0 +1,114 @@
+// The stage's raster work: a plain 600 x 400 copy, the same block through the colour key,
+// and a mirrored 200 x 400 sprite. The keyed block may cost at most three plain copies;
+// BM_KeyedOverPlain measures both in one run and reports the ratio as a counter.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QRandomGenerator>
+#include <chrono>
+
+#include "DrawEffect.h"
+#include "GameState.h"
+#include "Gdi.h"
+#include "Picture.h"
+
+namespace {
+
+constexpr int kStageWidth = 600;
+constexpr int kStageHeight = 400;
+constexpr int kSlotWidth = 200;
+constexpr ColorRef kKey = Rgb(255, 0, 128);
+
+// A picture in which about one pixel in three is the key, as sprites and event pictures are.
+QImage KeyedImage(int width, int height) {
+  QRandomGenerator random(1);
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      row[x] = random.bounded(3) == 0 ? ToQRgb(kKey) : (random.generate() | 0xFF000000);
+    }
+  }
+  return image;
+}
+
+// A hidden surface's context holding a copy of image.
+class Stage {
+ public:
+  explicit Stage(const QImage& image)
+      : dc_(CreateCompatibleDC(nullptr)), bitmap_(CreateBitmapFromImage(image)) {
+    replaced_ = SelectObject(dc_, bitmap_);
+  }
+  ~Stage() {
+    SelectObject(dc_, replaced_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  HDC dc() const { return dc_; }
+
+ private:
+  HDC dc_;
+  HBITMAP bitmap_;
+  HBITMAP replaced_;
+};
+
+void BM_PlainCopy(benchmark::State& state) {
+  Stage back(KeyedImage(kStageWidth, kStageHeight));
+  Stage work(KeyedImage(kStageWidth, kStageHeight));
+  for (auto _ : state) {
+    BitBlt(work.dc(), 0, 0, kStageWidth, kStageHeight, back.dc(), 0, 0, SRCCOPY);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PlainCopy);
+
+void BM_KeyedEventPicture(benchmark::State& state) {
+  Game().KeyColor = kKey;
+  Stage work(KeyedImage(kStageWidth, kStageHeight));
+  const Picture picture =
+      Picture::FromBitmap(CreateBitmapFromImage(KeyedImage(kStageWidth, kStageHeight)));
+  for (auto _ : state) {
+    DrawTransparent(work.dc(), 0, 0, kStageWidth, kStageHeight, picture);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_KeyedEventPicture);
+
+void BM_MirroredSprite(benchmark::State& state) {
+  Game().KeyColor = kKey;
+  Stage work(KeyedImage(kStageWidth, kStageHeight));
+  const Picture sprite =
+      Picture::FromBitmap(CreateBitmapFromImage(KeyedImage(kSlotWidth, kStageHeight)));
+  for (auto _ : state) {
+    DrawTransparent(work.dc(), kSlotWidth, 0, -kSlotWidth, kStageHeight, sprite);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MirroredSprite);
+
+// Both 600 x 400 operations timed side by side in each iteration, so that the ratio comes
+// from one run on one machine under the same load.
+void BM_KeyedOverPlain(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  Game().KeyColor = kKey;
+  Stage back(KeyedImage(kStageWidth, kStageHeight));
+  Stage work(KeyedImage(kStageWidth, kStageHeight));
+  const Picture picture =
+      Picture::FromBitmap(CreateBitmapFromImage(KeyedImage(kStageWidth, kStageHeight)));
+  Clock::duration plain{}, keyed{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    BitBlt(work.dc(), 0, 0, kStageWidth, kStageHeight, back.dc(), 0, 0, SRCCOPY);
+    benchmark::ClobberMemory();
+    const auto copied = Clock::now();
+    DrawTransparent(work.dc(), 0, 0, kStageWidth, kStageHeight, picture);
+    benchmark::ClobberMemory();
+    keyed += Clock::now() - copied;
+    plain += copied - start;
+  }
+  state.counters["keyed_over_plain"] = static_cast<double>(keyed.count()) /
+                                       static_cast<double>(std::max<Clock::rep>(plain.count(), 1));
+}
+BENCHMARK(BM_KeyedOverPlain);
+
+}  // namespace
