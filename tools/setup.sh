@@ -33,6 +33,7 @@ MF_BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libsdl2-dev fon
 # What the tests add: GoogleTest and Benchmark, an X server to drive the real window in,
 # and the tools that read its screen.
 MF_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick python3
+  python3-xlib
   clang-format)
 
 mf_configure_and_build() {

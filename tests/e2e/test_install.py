@@ -1,0 +1,76 @@
+"""An installed copy under a temporary prefix: the files land where a desktop expects
+them, and the launcher on the PATH starts the program at its title screen.
+
+Run with MF_BUILD_DIR set to a configured and built build folder:
+    MF_BUILD_DIR=.../build /usr/bin/python3 -m unittest -v test_install
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import unittest
+
+from harness import XServer, wait_until
+from title_screen import TITLE_SIZE
+
+INSTALLED_FILES = [
+    "bin/mf_noctil",
+    "lib/mf_noctil/mf_noctil",
+    "lib/mf_noctil/dat/c00",
+    "lib/mf_noctil/dat/c05",
+    "lib/mf_noctil/img/back01",
+    "lib/mf_noctil/img/qe00",
+    "lib/mf_noctil/snd/bell",
+    "share/applications/mf_noctil.desktop",
+    "share/icons/hicolor/32x32/apps/mf_noctil.png",
+    "share/icons/hicolor/256x256/apps/mf_noctil.png",
+]
+
+
+class InstallTest(unittest.TestCase):
+    def setUp(self):
+        self.build = os.environ.get("MF_BUILD_DIR")
+        if not self.build or not os.path.isdir(self.build):
+            raise RuntimeError("set MF_BUILD_DIR to a built build folder")
+        self.root = tempfile.mkdtemp(prefix="mf-install-")
+        self.addCleanup(shutil.rmtree, self.root, True)
+        self.prefix = os.path.join(self.root, "prefix")
+        subprocess.run(["cmake", "--install", self.build, "--prefix", self.prefix], check=True,
+                       capture_output=True)
+
+    def test_files_land_in_the_standard_places(self):
+        for relative in INSTALLED_FILES:
+            self.assertTrue(os.path.isfile(os.path.join(self.prefix, relative)), relative)
+        self.assertTrue(os.access(os.path.join(self.prefix, "bin/mf_noctil"), os.X_OK))
+        with open(os.path.join(self.prefix, "share/applications/mf_noctil.desktop"), encoding="utf-8") as f:
+            entry = f.read()
+        for line in ("Exec=mf_noctil", "Icon=mf_noctil", "Type=Application", "Categories=Game;"):
+            self.assertIn(line, entry)
+
+    def test_the_launcher_starts_the_title_screen(self):
+        xserver = XServer()
+        self.addCleanup(xserver.stop)
+        config = os.path.join(self.root, "config")
+        runtime = os.path.join(self.root, "runtime")
+        os.makedirs(config)
+        os.makedirs(runtime, mode=0o700)
+        env = xserver.env()
+        env.pop("QT_QPA_PLATFORM", None)
+        env.update({"XDG_CONFIG_HOME": config, "XDG_RUNTIME_DIR": runtime, "SDL_AUDIODRIVER": "dummy",
+                    "PATH": os.path.join(self.prefix, "bin") + os.pathsep + env.get("PATH", "")})
+        # Started from elsewhere: the program finds its story beside its own executable.
+        process = subprocess.Popen(["mf_noctil"], cwd=self.root, env=env, start_new_session=True,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        self.addCleanup(lambda: (os.killpg(process.pid, signal.SIGKILL), process.wait())
+                        if process.poll() is None else None)
+        title = wait_until(lambda: [w for w in xserver.windows() if (w.width, w.height) == TITLE_SIZE],
+                           15, "the installed program's title screen")[0]
+        image = xserver.screenshot().crop(title)
+        self.assertGreater(len(image.colours()), 50, "the title artwork is drawn")
+        self.assertIsNone(process.poll())
+
+
+if __name__ == "__main__":
+    unittest.main()
