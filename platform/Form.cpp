@@ -3,7 +3,9 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScreen>
 
 #include "KeyCodes.h"
@@ -61,6 +63,24 @@ void Form::OnKeyDown(int&, Qt::KeyboardModifiers) {}
 
 void Form::SetClientSize(int width, int height) {
   setFixedSize(width, height);
+}
+
+void Form::SetIcons(const QString& small16, const QString& large32) {
+  QIcon icon;
+  icon.addFile(small16, QSize(16, 16));
+  icon.addFile(large32, QSize(32, 32));
+  setWindowIcon(icon);
+}
+
+void Form::SetPicture(const QString& path) {
+  picture_ = QPixmap(path);
+  update();
+}
+
+void Form::paintEvent(QPaintEvent*) {
+  if (picture_.isNull()) return;
+  QPainter painter(this);
+  painter.drawPixmap(0, 0, picture_);
 }
 
 void Form::CentreOnScreen() {

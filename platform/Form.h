@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -53,13 +54,18 @@ class Form : public QWidget {
 
   // A fixed client size; the player cannot resize the window.
   void SetClientSize(int width, int height);
+  // The window's icon, from its 16 x 16 and 32 x 32 pictures.
+  void SetIcons(const QString& small16, const QString& large32);
+  // The picture stored with the window, drawn at its top-left corner behind the controls.
+  void SetPicture(const QString& path);
+  void CentreOnScreen();
 
+  void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void CentreOnScreen();
-
+  QPixmap picture_;
   bool loaded_ = false;
   bool unloaded_ = false;
   bool keyPreview_ = false;

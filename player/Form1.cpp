@@ -1,6 +1,5 @@
 #include "Form1.h"
 
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 
@@ -29,13 +28,6 @@ void SetColours(QWidget* widget, ColorRef text, ColorRef background, bool opaque
   widget->setAutoFillBackground(opaque);
 }
 
-QIcon ProgramIcon() {
-  QIcon icon;
-  icon.addFile(QStringLiteral(":/app16.png"), QSize(16, 16));
-  icon.addFile(QStringLiteral(":/app32.png"), QSize(32, 32));
-  return icon;
-}
-
 }  // namespace
 
 Form1::Form1()
@@ -47,7 +39,7 @@ Form1::Form1()
   for (auto& surface : chara)
     surface = std::make_unique<Surface>(kSlotWidth, kSpriteHeight, kWhite);
   setWindowTitle(kCaption);
-  setWindowIcon(ProgramIcon());
+  SetIcons(QStringLiteral(":/app16.png"), QStringLiteral(":/app32.png"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   SetClientSize(kClientWidth, kClientHeight);

@@ -69,13 +69,11 @@ void ChoicePicture::mouseMoveEvent(QMouseEvent* event) {
   emit MouseMoved();
 }
 
-Form0::Form0() : background_(QString::fromLatin1(kBackground)) {
+Form0::Form0() {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   SetClientSize(kClientWidth, kClientHeight);
-  QIcon icon;
-  icon.addFile(QString::fromLatin1(kIcon16));
-  icon.addFile(QString::fromLatin1(kIcon32));
-  setWindowIcon(icon);
+  SetIcons(QString::fromLatin1(kIcon16), QString::fromLatin1(kIcon32));
+  SetPicture(QString::fromLatin1(kBackground));
   setMouseTracking(true);
 
   BuildChoice(pic_new, kPicNew, &Form0::pic_new_Click);
@@ -135,11 +133,6 @@ void Form0::mouseMoveEvent(QMouseEvent* event) {
   HideHighlights();
 }
 
-void Form0::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.drawPixmap(0, 0, background_);
-}
-
 void Form0::pic_new_Click(int) {
   HideHighlights();
   ResetSettings();
@@ -183,13 +176,6 @@ void Form0::ShowLoadWhenOpened() {
 
 void Form0::ShowAboutWhenOpened() {
   if (Game().CurChapter == kEpilogue) pic_aboutnn[0]->show();
-}
-
-void Form0::CentreOnScreen() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->availableGeometry();
-  move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
 
 QString VersionText() {

@@ -54,7 +54,6 @@ class Form0 : public Form {
   bool ClosesFromFrame() const override;
 
   void mouseMoveEvent(QMouseEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   void BuildChoice(ChoiceArray& choice, const form0::ChoiceDesign& design,
@@ -70,9 +69,6 @@ class Form0 : public Form {
   void ReadProgressIntoCurChapter();
   void ShowLoadWhenOpened();
   void ShowAboutWhenOpened();
-  void CentreOnScreen();
-
-  QPixmap background_;
 };
 
 // The text of the version box: the program's name and its version record.

@@ -179,13 +179,11 @@ QWidget* MakeFrame(const Place& place, QWidget* parent) {
 
 using namespace form2;
 
-Form2::Form2() : background_(QString::fromLatin1(kBackground)) {
+Form2::Form2() {
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   SetClientSize(kClientWidth, kClientHeight);
-  QIcon icon;
-  icon.addFile(QString::fromLatin1(kIcon16));
-  icon.addFile(QString::fromLatin1(kIcon32));
-  setWindowIcon(icon);
+  SetIcons(QString::fromLatin1(kIcon16), QString::fromLatin1(kIcon32));
+  SetPicture(QString::fromLatin1(kBackground));
 
   BuildHeadings();
   BuildSpeedOptions();
@@ -271,15 +269,6 @@ void Form2::OnLoad() {
   lbl_Interval->setText(QString::number(seconds));
   VScroll1->setValue(seconds);
   Option3[game.SoundUse == 0 ? kSoundOff : kSoundOn]->setChecked(true);
-}
-
-void Form2::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  if (background_.isNull()) {
-    painter.fillRect(rect(), ColorOf(kOptionBackColor));
-  } else {
-    painter.drawPixmap(0, 0, background_);
-  }
 }
 
 bool Form2::eventFilter(QObject* watched, QEvent* event) {

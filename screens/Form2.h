@@ -41,7 +41,6 @@ class Form2 : public Form {
   // No control box: the dialog closes through OK alone.
   bool ClosesFromFrame() const override { return false; }
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   void BuildHeadings();
@@ -62,7 +61,6 @@ class Form2 : public Form {
   bool TypeSample(int index);
   int16_t SelectedSpeed() const;
 
-  QPixmap background_;
   // 1 while a speed preview is typing: a click on another speed then only moves the
   // selection.
   int16_t PreviewBusy = 0;

@@ -79,13 +79,11 @@ void PictureButton::paintEvent(QPaintEvent*) {
   }
 }
 
-Form4::Form4() : background_(QString::fromLatin1(kBackground)) {
+Form4::Form4() {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   SetClientSize(kClientWidth, kClientHeight);
-  QIcon icon;
-  icon.addFile(QString::fromLatin1(kIcon16));
-  icon.addFile(QString::fromLatin1(kIcon32));
-  setWindowIcon(icon);
+  SetIcons(QString::fromLatin1(kIcon16), QString::fromLatin1(kIcon32));
+  SetPicture(QString::fromLatin1(kBackground));
 
   const QFont font = DesignFont(QString::fromUtf8(kCommand1Font), kCommand1Points, true);
   for (int index = 0; index < kButtonCount; ++index) {
@@ -125,9 +123,4 @@ void Form4::Command1_Click(int index) {
   ShowNewModal<Form1>();
   // The replay may have gone beyond the stored progress and opened more chapters.
   ShowUnlockedChapters();
-}
-
-void Form4::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.drawPixmap(0, 0, background_);
 }

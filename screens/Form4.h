@@ -42,10 +42,7 @@ class Form4 : public Form {
   void OnLoad() override;
   // No control box: a close request from the window manager is ignored.
   bool ClosesFromFrame() const override { return false; }
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   void Command1_Click(int index);
-
-  QPixmap background_;
 };

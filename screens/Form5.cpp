@@ -68,14 +68,12 @@ constexpr const char* kIcon32 = ":/book32.png";
 
 using namespace form5;
 
-Form5::Form5() : background_(QString::fromLatin1(kBackground)) {
+Form5::Form5() {
   // A tool window is left out of the task bar.
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
   SetClientSize(kClientWidth, kClientHeight);
-  QIcon icon;
-  icon.addFile(QString::fromLatin1(kIcon16));
-  icon.addFile(QString::fromLatin1(kIcon32));
-  setWindowIcon(icon);
+  SetIcons(QString::fromLatin1(kIcon16), QString::fromLatin1(kIcon32));
+  SetPicture(QString::fromLatin1(kBackground));
 
   BuildLines();
 
@@ -106,9 +104,4 @@ void Form5::BuildLines() {
 
 void Form5::Command1_Click() {
   Unload();
-}
-
-void Form5::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.drawPixmap(0, 0, background_);
 }

@@ -24,11 +24,8 @@ class Form5 : public Form {
  protected:
   // No control box: a close request from the window manager is ignored.
   bool ClosesFromFrame() const override { return false; }
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   void BuildLines();
   void Command1_Click();
-
-  QPixmap background_;
 };

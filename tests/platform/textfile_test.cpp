@@ -12,15 +12,6 @@
 
 namespace {
 
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RuntimeError& error) {
-    return error.number();
-  }
-  return 0;
-}
-
 // Reads file to its end as a script reader does, testing AtEnd before every read and
 // checking the line numbers on the way.
 QStringList ReadAll(TextFile& file) {
@@ -86,7 +77,7 @@ TEST(TextFile, ReadingPastTheEndIsError62) {
   file.Open(dir.Path("script"));
   EXPECT_EQ(file.ReadLine(), "only");
   EXPECT_TRUE(file.AtEnd());
-  EXPECT_EQ(ErrorOf([&] { file.ReadLine(); }), RuntimeError::kPastEnd);
+  EXPECT_EQ(ErrorNumberOf([&] { file.ReadLine(); }), RuntimeError::kPastEnd);
 }
 
 TEST(TextFile, MissingFileOrFolderIsError53) {
@@ -95,7 +86,7 @@ TEST(TextFile, MissingFileOrFolderIsError53) {
   for (const QString& path : {dir.Path("missing"), dir.Path("folder"), QString()}) {
     SCOPED_TRACE(path.toStdString());
     TextFile file;
-    EXPECT_EQ(ErrorOf([&] { file.Open(path); }), RuntimeError::kFileNotFound);
+    EXPECT_EQ(ErrorNumberOf([&] { file.Open(path); }), RuntimeError::kFileNotFound);
     EXPECT_FALSE(file.IsOpen());
     EXPECT_TRUE(file.AtEnd());
   }
@@ -107,7 +98,7 @@ TEST(TextFile, CloseIsHarmlessWhenNotOpen) {
   EXPECT_NO_THROW(file.Close());
   EXPECT_FALSE(file.IsOpen());
   EXPECT_TRUE(file.AtEnd());
-  EXPECT_EQ(ErrorOf([&] { file.ReadLine(); }), RuntimeError::kPastEnd);
+  EXPECT_EQ(ErrorNumberOf([&] { file.ReadLine(); }), RuntimeError::kPastEnd);
 
   FixtureDir dir;
   dir.Write("script", "a\r\n");
@@ -140,7 +131,7 @@ TEST(TextFile, ReopeningStartsAgainFromTheFirstLine) {
 
   // A failed open leaves no file open, not the previous one.
   file.Open(dir.Path("c01"));
-  EXPECT_EQ(ErrorOf([&] { file.Open(dir.Path("missing")); }), RuntimeError::kFileNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { file.Open(dir.Path("missing")); }), RuntimeError::kFileNotFound);
   EXPECT_FALSE(file.IsOpen());
 }
 

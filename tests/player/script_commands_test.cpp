@@ -20,15 +20,6 @@ namespace {
 constexpr QRgb kBlue = qRgb(0, 0, 255);
 constexpr QRgb kGreen = qRgb(0, 160, 0);
 
-int ErrorNumberOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RuntimeError& error) {
-    return error.number();
-  }
-  return 0;
-}
-
 class ScriptCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {

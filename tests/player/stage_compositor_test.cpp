@@ -198,15 +198,6 @@ TEST_F(StageCompositorTest, FreshStageBeforeAnyRoster) {
   EXPECT_EQ(s.At(LeftHalf(1), 100), kBlue);
 }
 
-int ErrorNumberOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RuntimeError& error) {
-    return error.number();
-  }
-  return 0;
-}
-
 TEST_F(StageCompositorTest, RosterFaults) {
   for (int i = 0; i <= 21; ++i) {
     story.Picture(QStringLiteral("qa%1").arg(i, 2, 10, QChar(u'0')), Solid(200, 400, kRed));

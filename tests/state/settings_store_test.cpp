@@ -37,15 +37,6 @@ const QByteArray kPlayedFile =
     "Message_type=1\n"
     "Sound_use=0\n";
 
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RuntimeError& error) {
-    return error.number();
-  }
-  return 0;
-}
-
 // Every field of the shared state set to a value no operation puts there, so that a
 // field an operation touches by mistake shows.
 void FillWithSentinels() {
@@ -233,7 +224,7 @@ TEST_F(SettingsStoreTest, StoredNumberThatIsNoNumberRaisesAndLeavesTheFile) {
     WriteSettingsFile(file);
 
     const bool progress = QByteArray(c.key) == "Chapter_no";
-    const int error = ErrorOf([&] { progress ? void(ReadProgress()) : LoadSettings(); });
+    const int error = ErrorNumberOf([&] { progress ? void(ReadProgress()) : LoadSettings(); });
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(SettingsFileContents(), file);
   }
@@ -328,7 +319,7 @@ TEST_F(UnwritableStoreTest, ReadOnlyFolderRaisesAndKeepsTheFile) {
     WriteSettingsFile(OldFile());
     SetSettings(QString(600, u'長'), 0, 0, 1, 1);
     ASSERT_TRUE(QFile::setPermissions(ConfigFolder(), QFile::ReadOwner | QFile::ExeOwner));
-    const int error = ErrorOf(write);
+    const int error = ErrorNumberOf(write);
     QFile::setPermissions(ConfigFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_NE(error, 0);
     EXPECT_EQ(SettingsFileContents(), OldFile());
@@ -349,7 +340,7 @@ TEST_F(UnwritableStoreTest, FileSizeLimitRaisesAndKeepsTheFile) {
     rlimit limited = old;
     limited.rlim_cur = kLimitBytes;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const int error = ErrorOf(write);
+    const int error = ErrorNumberOf(write);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldSignal);
     EXPECT_NE(error, 0);
@@ -364,10 +355,10 @@ TEST_F(UnwritableStoreTest, SettingsPathThatIsAFolderRaises) {
   ASSERT_TRUE(QDir().mkpath(SettingsFilePath()));
   for (const auto& [name, write] : Writes()) {
     SCOPED_TRACE(name);
-    EXPECT_NE(ErrorOf(write), 0);
+    EXPECT_NE(ErrorNumberOf(write), 0);
   }
-  EXPECT_NE(ErrorOf([] { LoadSettings(); }), 0);
-  EXPECT_NE(ErrorOf([] { ReadProgress(); }), 0);
+  EXPECT_NE(ErrorNumberOf([] { LoadSettings(); }), 0);
+  EXPECT_NE(ErrorNumberOf([] { ReadProgress(); }), 0);
   EXPECT_TRUE(QFileInfo(SettingsFilePath()).isDir());
   ASSERT_TRUE(QDir(SettingsFilePath()).removeRecursively());
 }
@@ -383,7 +374,7 @@ TEST_F(UnwritableStoreTest, ConfigFolderThatIsAFileRaises) {
   }
   for (const auto& [name, write] : Writes()) {
     SCOPED_TRACE(name);
-    EXPECT_NE(ErrorOf(write), 0);
+    EXPECT_NE(ErrorNumberOf(write), 0);
     EXPECT_TRUE(QFileInfo(folder).isFile());
     EXPECT_EQ(QFileInfo(folder).size(), 0);
   }

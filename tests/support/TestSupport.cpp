@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QThread>
 
+#include "RuntimeError.h"
+
 QString SettingsFilePath() {
   return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("mf_noctil"))
       .fileName();
@@ -61,4 +63,13 @@ void RunEventsFor(int ms) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QThread::msleep(1);
   }
+}
+
+int ErrorNumberOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RuntimeError& error) {
+    return error.number();
+  }
+  return 0;
 }

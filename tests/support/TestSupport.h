@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 // The settings file of the private store the test main set up.
 QString SettingsFilePath();
@@ -27,3 +28,6 @@ class FixtureDir {
 
 // Lets queued events and due timers run for about ms milliseconds.
 void RunEventsFor(int ms);
+
+// The number of the run-time error action raises; 0 when it raises none.
+int ErrorNumberOf(const std::function<void()>& action);
