@@ -28,10 +28,10 @@ int LengthMs(size_t bytes) {
 }
 
 // Converts a WAV file's samples to the device format; false when SDL cannot.
-bool ToDeviceFormat(const SDL_AudioSpec& spec, const Uint8* data, Uint32 size, Clip& clip) {
+bool ToDeviceFormat(const SDL_AudioSpec& format, const Uint8* data, Uint32 size, Clip& clip) {
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, kDeviceFormat, kDeviceChannels,
-                        kDeviceRate) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, kDeviceFormat,
+                        kDeviceChannels, kDeviceRate) < 0) {
     return false;
   }
   cvt.len = static_cast<int>(size);
@@ -50,11 +50,11 @@ bool LoadWav(const QString& path, Clip& clip) {
   const QByteArray bytes = file.readAll();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size()));
   if (!rw) return false;
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* data = nullptr;
   Uint32 size = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &size)) return false;
-  const bool converted = ToDeviceFormat(spec, data, size, clip);
+  if (!SDL_LoadWAV_RW(rw, 1, &format, &data, &size)) return false;
+  const bool converted = ToDeviceFormat(format, data, size, clip);
   SDL_FreeWAV(data);
   return converted;
 }

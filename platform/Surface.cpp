@@ -1,12 +1,36 @@
 #include "Surface.h"
 
+#include <QList>
+
+namespace {
+
+// A picture box filled with its background colour shares its pixels with every other
+// plain one of the same size and colour until something is drawn into it: the game
+// window's 23 sprite surfaces cost memory only once a roster loads a picture into them.
+QImage PlainImage(int width, int height, QRgb colour) {
+  constexpr qsizetype kKept = 8;
+  static QList<QImage> kept;
+  for (const QImage& image : kept) {
+    if (image.width() == width && image.height() == height && image.pixel(0, 0) == colour) {
+      return image;
+    }
+  }
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(colour);
+  if (kept.size() == kKept) kept.removeFirst();
+  kept.append(image);
+  return image;
+}
+
+}  // namespace
+
 Surface::Surface(int width, int height, ColorRef backColor) : backColor_(backColor) {
   dc_ = CreateCompatibleDC(nullptr);
   // A null reference makes a colour bitmap, whatever the new context holds.
   image_ = CreateCompatibleBitmap(nullptr, width, height);
   replaced_ = SelectObject(dc_, image_);
   SetBkColor(dc_, backColor_);
-  image_->image.fill(ToQRgb(backColor_));
+  FillWithBackColor();
 }
 
 Surface::~Surface() {
@@ -40,8 +64,12 @@ void Surface::SetFont(const QFont& font) {
   SetDcFont(dc_, font);
 }
 
+void Surface::FillWithBackColor() {
+  image_->image = PlainImage(Width(), Height(), ToQRgb(backColor_));
+}
+
 void Surface::Cls() {
-  image_->image.fill(ToQRgb(backColor_));
+  FillWithBackColor();
   Refresh();
 }
 
@@ -51,7 +79,7 @@ void Surface::Refresh() {
 
 void Surface::SetPicture(const Picture& picture) {
   picture_ = picture;
-  image_->image.fill(ToQRgb(backColor_));
+  FillWithBackColor();
   switch (picture_.Type()) {
     case PictureKind::Bitmap:
       DrawStateA(dc_, nullptr, nullptr, picture_.Handle(), 0, 0, 0, 0, 0, DST_BITMAP);

@@ -41,6 +41,8 @@ class Surface {
   void SetRepaint(std::function<void()> repaintNow) { repaintNow_ = std::move(repaintNow); }
 
  private:
+  void FillWithBackColor();
+
   HDC dc_ = nullptr;
   HBITMAP image_ = nullptr;
   HBITMAP replaced_ = nullptr;
