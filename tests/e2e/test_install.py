@@ -68,7 +68,7 @@ class InstallTest(unittest.TestCase):
         title = wait_until(lambda: [w for w in xserver.windows() if (w.width, w.height) == TITLE_SIZE],
                            15, "the installed program's title screen")[0]
         image = xserver.screenshot().crop(title)
-        self.assertGreater(len(image.colours()), 50, "the title artwork is drawn")
+        self.assertGreater(len(set(image.pixels)), 50, "the title artwork is drawn")
         self.assertIsNone(process.poll())
 
 

@@ -525,5 +525,34 @@ class CloseTest(PlaybackTest):
         self.wait_waiting_on(RED)
 
 
+class EdgeDecisionTest(PlaybackTest):
+    def test_a_dialog_opened_from_the_stage_serves_the_end_of_the_prologue(self):
+        # The prologue ends on a pause; the player opens the settings during it, and the
+        # pause runs out beneath the dialog.
+        self.play(story(c0=[background_line(1), "9,1,,待つ", "0,2"],
+                        c1=[background_line(2), "8,1,,いち"]),
+                  {"Chapter_no": "0"}, mode="new", chapter=0)
+        self.wait_for(lambda v: v.stage_is(RED), "the prologue's stage")
+        time.sleep(0.4)  # the message typed, the pause running
+        dialog = self.open_settings_from_stage()
+        time.sleep(2.5)  # the pause has run out and the chapter has ended beneath the dialog
+        dialogs = [w for w in self.xserver.windows() if self.run_._untitled(w, *SETTINGS_SIZE)]
+        self.assertEqual(len(dialogs), 1, "never a second settings dialog")
+        self.assertEqual(self.run_.settings().get("Chapter_no"), "0",
+                         "the chapter end waits for the open dialog")
+        self.press_ok(dialog)
+        self.wait_for_settings(Chapter_no="1")
+        self.wait_waiting_on(GREEN)
+        self.assertFalse(self.run_.has_untitled_window(*SETTINGS_SIZE), "no dialog after the one that served")
+
+    def test_an_advance_time_of_zero_waits_one_second(self):
+        self.play(story(c1=[background_line(1), "8,1,,いち", background_line(2), "8,1,,に"]),
+                  {"Chapter_no": "1", "Message_speed": INSTANT, "Message_type": "1",
+                   "Message_timer": "0"})
+        shown = self.wait_waiting_on(RED)
+        advanced = self.wait_waiting_on(GREEN)
+        self.assert_between(advanced - shown, 0.8, 2.5, "automatic advance with a stored 0 seconds")
+
+
 if __name__ == "__main__":
     unittest.main()
