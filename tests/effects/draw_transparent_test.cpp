@@ -3,91 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
-#include <string>
-#include <vector>
 
 #include "DrawEffect.h"
 #include "GameState.h"
 #include "Gdi.h"
 #include "Picture.h"
+#include "PixelGrid.h"
 
 namespace {
 
-using Grid = std::vector<std::string>;
-
-struct Swatch {
-  char letter;
-  ColorRef colour;
-};
-constexpr Swatch kSwatches[] = {
-    {'k', kBlack},           {'w', kWhite},           {'r', Rgb(255, 0, 0)},
-    {'g', Rgb(0, 255, 0)},   {'b', Rgb(0, 0, 255)},   {'y', Rgb(255, 255, 0)},
-    {'K', Rgb(255, 0, 128)}, {'p', Rgb(255, 0, 127)}, {'q', Rgb(254, 0, 128)},
-};
-constexpr ColorRef kKey = Rgb(255, 0, 128);
-
-QRgb QRgbOf(char letter) {
-  for (const Swatch& s : kSwatches) {
-    if (s.letter == letter) return ToQRgb(s.colour);
-  }
-  ADD_FAILURE() << "no colour for '" << letter << "'";
-  return 0;
-}
-
-QImage ImageOf(const Grid& grid) {
-  QImage image(static_cast<int>(grid[0].size()), static_cast<int>(grid.size()),
-               QImage::Format_RGB32);
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, QRgbOf(grid[y][x]));
-  }
-  return image;
-}
-
-Grid GridOf(const QImage& image) {
-  Grid grid;
-  for (int y = 0; y < image.height(); ++y) {
-    std::string row;
-    for (int x = 0; x < image.width(); ++x) {
-      char letter = '?';
-      for (const Swatch& s : kSwatches) {
-        if (ToQRgb(s.colour) == (image.pixel(x, y) | 0xFF000000)) letter = s.letter;
-      }
-      row += letter;
-    }
-    grid.push_back(row);
-  }
-  return grid;
-}
-
 Picture BitmapPicture(const Grid& grid) {
-  return Picture::FromBitmap(CreateBitmapFromImage(ImageOf(grid)));
+  return Picture::FromBitmap(CreateBitmapFromImage(ColourImage(grid)));
 }
-
-// The destination: a context with a colour bitmap, as a surface's.
-class Destination {
- public:
-  explicit Destination(const Grid& grid)
-      : dc_(CreateCompatibleDC(nullptr)), bitmap_(CreateBitmapFromImage(ImageOf(grid))) {
-    replaced_ = SelectObject(dc_, bitmap_);
-  }
-  explicit Destination(const QImage& image)
-      : dc_(CreateCompatibleDC(nullptr)), bitmap_(CreateBitmapFromImage(image)) {
-    replaced_ = SelectObject(dc_, bitmap_);
-  }
-  ~Destination() {
-    SelectObject(dc_, replaced_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  HDC dc() const { return dc_; }
-  const QImage& image() const { return bitmap_->image; }
-  Grid grid() const { return GridOf(bitmap_->image); }
-
- private:
-  HDC dc_;
-  HBITMAP bitmap_;
-  HBITMAP replaced_;
-};
 
 class DrawTransparentTest : public ::testing::Test {
  protected:
@@ -96,14 +23,14 @@ class DrawTransparentTest : public ::testing::Test {
 };
 
 TEST_F(DrawTransparentTest, OnlyTheExactKeyColourLetsTheDestinationShow) {
-  Destination work(Grid{"yyyyy", "yyyyy", "yyyyy"});
+  Canvas work(Grid{"yyyyy", "yyyyy", "yyyyy"});
   DrawTransparent(work.dc(), 1, 0, 3, 2, BitmapPicture({"Kpq", "rKb"}));
   EXPECT_EQ(work.grid(), (Grid{"yypqy", "yryby", "yyyyy"}));
 }
 
 TEST_F(DrawTransparentTest, TheKeyIsTheSharedKeyColour) {
   Game().KeyColor = Rgb(0, 255, 0);
-  Destination work(Grid{"www"});
+  Canvas work(Grid{"www"});
   DrawTransparent(work.dc(), 0, 0, 3, 1, BitmapPicture({"gKr"}));
   EXPECT_EQ(work.grid(), (Grid{"wKr"}));
 }
@@ -120,7 +47,7 @@ TEST_F(DrawTransparentTest, ANegativeWidthMirrorsAtTheNaturalSize) {
       {-3, 3, {"wwgrw", "wywbw", "wwwww"}},
   };
   for (const Case& c : cases) {
-    Destination work(Grid{"wwwww", "wwwww", "wwwww"});
+    Canvas work(Grid{"wwwww", "wwwww", "wwwww"});
     DrawTransparent(work.dc(), 1, 0, c.width, c.height, BitmapPicture({"rgK", "bKy"}));
     EXPECT_EQ(work.grid(), c.expected) << c.width << " x " << c.height;
   }
@@ -138,8 +65,8 @@ TEST_F(DrawTransparentTest, AMirroredSpriteIsTheExactMirrorOfTheUnmirroredOne) {
   QImage stage(600, 400, QImage::Format_RGB32);
   stage.fill(qRgb(10, 20, 30));
   const Picture picture = Picture::FromBitmap(CreateBitmapFromImage(sprite));
-  Destination plain(stage);
-  Destination mirrored(stage);
+  Canvas plain(stage);
+  Canvas mirrored(stage);
   DrawTransparent(plain.dc(), 200, 0, 200, 400, picture);
   DrawTransparent(mirrored.dc(), 200, 0, -200, 400, picture);
   EXPECT_EQ(mirrored.image().copy(200, 0, 200, 400),
@@ -152,13 +79,13 @@ TEST_F(DrawTransparentTest, AMirroredSpriteIsTheExactMirrorOfTheUnmirroredOne) {
 }
 
 TEST_F(DrawTransparentTest, APictureIsScaledBeforeTheMaskIsMade) {
-  Destination work(Grid{"wwwww", "wwwww", "wwwww", "wwwww"});
+  Canvas work(Grid{"wwwww", "wwwww", "wwwww", "wwwww"});
   DrawTransparent(work.dc(), 0, 0, 4, 4, BitmapPicture({"Kr", "gb"}));
   EXPECT_EQ(work.grid(), (Grid{"wwrrw", "wwrrw", "ggbbw", "ggbbw"}));
 }
 
 TEST_F(DrawTransparentTest, WhatFallsOutsideTheDestinationIsClipped) {
-  Destination work(Grid{"www", "www"});
+  Canvas work(Grid{"www", "www"});
   DrawTransparent(work.dc(), -1, 1, 3, 1, BitmapPicture({"rgb"}));
   DrawTransparent(work.dc(), 3, 0, 3, 1, BitmapPicture({"rgb"}));
   EXPECT_EQ(work.grid(), (Grid{"www", "gbw"}));
@@ -167,7 +94,7 @@ TEST_F(DrawTransparentTest, WhatFallsOutsideTheDestinationIsClipped) {
 TEST_F(DrawTransparentTest, NoPictureAndAMetafileDrawNothing) {
   const int before = GdiLiveObjects();
   for (const Picture& picture : {Picture(), Picture::Metafile()}) {
-    Destination work(Grid{"rgb"});
+    Canvas work(Grid{"rgb"});
     DrawTransparent(work.dc(), 0, 0, 3, 1, picture);
     DrawTransparent(work.dc(), 0, 0, -3, 1, picture);
     EXPECT_EQ(work.grid(), (Grid{"rgb"}));
@@ -200,7 +127,7 @@ TEST_F(DrawTransparentTest, AnIconIsDrawnWithItsOwnMaskAndNeverMirrored) {
   const Picture icon = IconPicture();
   for (const Case& c : cases) {
     const int before = GdiLiveObjects();
-    Destination work(Grid{"kkkkk", "kkkkk"});
+    Canvas work(Grid{"kkkkk", "kkkkk"});
     DrawTransparent(work.dc(), 1, 0, c.width, c.height, icon);
     EXPECT_EQ(work.grid(), c.expected) << c.width << " x " << c.height;
     EXPECT_EQ(GdiLiveObjects(), before + 2) << "only the destination is left";
@@ -211,7 +138,7 @@ TEST_F(DrawTransparentTest, LeavesTheDestinationColoursAndReleasesWhatItMade) {
   const Picture bitmap = BitmapPicture({"rK", "Kb"});
   const Picture icon = IconPicture();
   for (const Picture* picture : {&bitmap, &icon}) {
-    Destination work(Grid{"kkkk", "kkkk"});
+    Canvas work(Grid{"kkkk", "kkkk"});
     SetBkColor(work.dc(), Rgb(1, 2, 3));
     SetTextColor(work.dc(), Rgb(4, 5, 6));
     const HBITMAP selected = CurrentBitmap(work.dc());

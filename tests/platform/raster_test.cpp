@@ -18,128 +18,12 @@
 
 #include "Gdi.h"
 #include "Picture.h"
+#include "PixelGrid.h"
 #include "RuntimeError.h"
 #include "Surface.h"
 #include "SurfaceView.h"
 
 namespace {
-
-using Grid = std::vector<std::string>;
-
-// Colour grids use letters, monochrome grids '1' (white) and '0' (black).
-struct Swatch {
-  char letter;
-  ColorRef colour;
-};
-constexpr Swatch kSwatches[] = {
-    {'k', kBlack},           {'w', kWhite},           {'r', Rgb(255, 0, 0)},
-    {'g', Rgb(0, 255, 0)},   {'b', Rgb(0, 0, 255)},   {'y', Rgb(255, 255, 0)},
-    {'K', Rgb(255, 0, 128)}, {'p', Rgb(255, 0, 127)}, {'q', Rgb(254, 0, 128)},
-};
-constexpr ColorRef kKey = Rgb(255, 0, 128);
-
-ColorRef ColourOf(char letter) {
-  for (const Swatch& s : kSwatches) {
-    if (s.letter == letter) return s.colour;
-  }
-  ADD_FAILURE() << "no colour for '" << letter << "'";
-  return kBlack;
-}
-
-char LetterOf(QRgb pixel) {
-  for (const Swatch& s : kSwatches) {
-    if (ToQRgb(s.colour) == (pixel | 0xFF000000)) return s.letter;
-  }
-  return '?';
-}
-
-bool IsMonochromeGrid(const Grid& grid) {
-  for (const std::string& row : grid) {
-    if (row.find_first_not_of("01") != std::string::npos) return false;
-  }
-  return true;
-}
-
-QImage ColourImage(const Grid& grid) {
-  QImage image(static_cast<int>(grid[0].size()), static_cast<int>(grid.size()),
-               QImage::Format_RGB32);
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, ToQRgb(ColourOf(grid[y][x])));
-  }
-  return image;
-}
-
-// A monochrome grid as CreateBitmap takes its bits: rows padded to 16 bits, leftmost
-// pixel in the highest bit.
-std::vector<uint8_t> MonochromeBits(const Grid& grid) {
-  const size_t stride = (grid[0].size() + 15) / 16 * 2;
-  std::vector<uint8_t> bits(stride * grid.size(), 0);
-  for (size_t y = 0; y < grid.size(); ++y) {
-    for (size_t x = 0; x < grid[y].size(); ++x) {
-      if (grid[y][x] == '1') bits[y * stride + x / 8] |= 0x80 >> (x % 8);
-    }
-  }
-  return bits;
-}
-
-Grid ReadGrid(const GdiBitmap& bitmap) {
-  Grid grid;
-  for (int y = 0; y < bitmap.image.height(); ++y) {
-    std::string row;
-    for (int x = 0; x < bitmap.image.width(); ++x) {
-      const QRgb pixel = bitmap.image.pixel(x, y);
-      row += bitmap.monochrome ? (pixel == 0xFFFFFFFF ? '1' : '0') : LetterOf(pixel);
-    }
-    grid.push_back(row);
-  }
-  return grid;
-}
-
-// A context with a bitmap of its own, made from a grid and released with the canvas.
-class Canvas {
- public:
-  explicit Canvas(const Grid& grid) {
-    const int width = static_cast<int>(grid[0].size());
-    const int height = static_cast<int>(grid.size());
-    dc_ = CreateCompatibleDC(nullptr);
-    if (IsMonochromeGrid(grid)) {
-      bitmap_ = CreateBitmap(width, height, 1, 1, MonochromeBits(grid).data());
-    } else {
-      bitmap_ = CreateBitmapFromImage(ColourImage(grid));
-    }
-    replaced_ = SelectObject(dc_, bitmap_);
-  }
-  Canvas(int width, int height, char fill) : Canvas(Grid(height, std::string(width, fill))) {}
-  // A context with a new bitmap, as CreateCompatibleBitmap or CreateBitmap make it.
-  struct New {
-    int width, height;
-    bool monochrome;
-  };
-  explicit Canvas(New fresh) {
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = fresh.monochrome ? CreateBitmap(fresh.width, fresh.height, 1, 1, nullptr)
-                               : CreateCompatibleBitmap(nullptr, fresh.width, fresh.height);
-    replaced_ = SelectObject(dc_, bitmap_);
-  }
-  ~Canvas() {
-    SelectObject(dc_, replaced_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  HDC dc() const { return dc_; }
-  HBITMAP bitmap() const { return bitmap_; }
-  QImage& image() { return bitmap_->image; }
-  const QImage& image() const { return bitmap_->image; }
-  Grid grid() const { return ReadGrid(*bitmap_); }
-
- private:
-  HDC dc_;
-  HBITMAP bitmap_;
-  HBITMAP replaced_;
-};
 
 // ---- Objects --------------------------------------------------------------------------
 
