@@ -22,7 +22,9 @@ std::unique_ptr<QSettings> Store(const QString& application) {
   return store;
 }
 
-QString Path(const QString& section, const QString& key) { return section + u'/' + key; }
+QString Path(const QString& section, const QString& key) {
+  return section + u'/' + key;
+}
 
 [[noreturn]] void CannotWrite(const QString& fileName) {
   throw RuntimeError(RuntimeError::kPermissionDenied,
