@@ -16,10 +16,6 @@ const QString kCaption = QStringLiteral("ミルフェ ノクティル");
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
 
-void PlaceAt(QWidget* widget, const form1::Place& place) {
-  widget->setGeometry(place.left, place.top, place.width, place.height);
-}
-
 void SetColours(QWidget* widget, ColorRef text, ColorRef background, bool opaque) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::WindowText, QColor(ToQRgb(text)));

@@ -1,17 +1,13 @@
 #pragma once
 
+#include "ControlPlace.h"
 #include "Gdi.h"
 #include "SurfaceView.h"
 
 // The game window's design, in pixels of its client area (or of the named container).
 namespace form1 {
 
-struct Place {
-  int left;
-  int top;
-  int width;
-  int height;
-};
+using Place = ControlPlace;
 
 constexpr int kClientWidth = 605;
 constexpr int kClientHeight = 521;

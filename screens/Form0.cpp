@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "ControlPlace.h"
 #include "ErrorReport.h"
 #include "Form1.h"
 #include "Form4.h"
@@ -18,12 +19,7 @@
 // The title screen's design, in pixels of its client area.
 namespace form0 {
 
-struct Place {
-  int left;
-  int top;
-  int width;
-  int height;
-};
+using Place = ControlPlace;
 
 // A choice: both members at one place, exactly the size of their pictures.
 struct ChoiceDesign {

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "Application.h"
+#include "ControlPlace.h"
 #include "Events.h"
 #include "Form4.h"
 #include "GameState.h"
@@ -22,12 +23,7 @@
 // frame are placed from the frame's corner.
 namespace form2 {
 
-struct Place {
-  int left;
-  int top;
-  int width;
-  int height;
-};
+using Place = ControlPlace;
 
 struct OptionDesign {
   Place place;
@@ -110,10 +106,6 @@ const QString kSoundOffText = QStringLiteral("効果音を再生しません");
 
 QColor ColorOf(ColorRef color) {
   return QColor::fromRgb(ToQRgb(color));
-}
-
-void PlaceAt(QWidget* control, const Place& place) {
-  control->setGeometry(place.left, place.top, place.width, place.height);
 }
 
 // The look every option button and heading shares: bold grey captions.

@@ -7,18 +7,14 @@
 #include <algorithm>
 
 #include "Application.h"
+#include "ControlPlace.h"
 #include "Gdi.h"
 #include "Settings.h"
 
 // The name entry dialog's design, in pixels of its client area.
 namespace form3 {
 
-struct Place {
-  int left;
-  int top;
-  int width;
-  int height;
-};
+using Place = ControlPlace;
 
 constexpr int kClientWidth = 419;
 constexpr int kClientHeight = 49;
@@ -37,10 +33,6 @@ constexpr double kFontPoints = 12;
 
 // The space a Japanese input method types, which a player takes for a plain one.
 constexpr char16_t kIdeographicSpace = u'\u3000';
-
-void PlaceAt(QWidget* control, const Place& place) {
-  control->setGeometry(place.left, place.top, place.width, place.height);
-}
 
 void PaintBlackOnWhite(QWidget* control) {
   QPalette palette = control->palette();

@@ -7,17 +7,13 @@
 #include <QPushButton>
 
 #include "Application.h"
+#include "ControlPlace.h"
 #include "Gdi.h"
 
 // The profile screen's design, in pixels of its client area.
 namespace form5 {
 
-struct Place {
-  int left;
-  int top;
-  int width;
-  int height;
-};
+using Place = ControlPlace;
 
 // One line of the page, written on a rule of the picture.
 struct LineDesign {

@@ -1,0 +1,7 @@
+#include "ControlPlace.h"
+
+#include <QWidget>
+
+void PlaceAt(QWidget* control, const ControlPlace& place) {
+  control->setGeometry(place.left, place.top, place.width, place.height);
+}
