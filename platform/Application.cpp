@@ -28,8 +28,8 @@ int Application::Run(std::function<void()> start) {
 }
 
 void InstallFontSubstitutions() {
-  QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-  QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+  QFont::insertSubstitution(kGothicFont, QStringLiteral("IPAGothic"));
+  QFont::insertSubstitution(kPGothicFont, QStringLiteral("IPAPGothic"));
 }
 
 QFont DesignFont(const QString& family, double points, bool bold) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QString>
 #include <functional>
 
 // The program's application object: it maps the windows' font names to the installed
@@ -16,7 +17,11 @@ class Application : public QApplication {
   int Run(std::function<void()> start);
 };
 
-// "ＭＳ ゴシック" and "ＭＳ Ｐゴシック" to the metric-compatible IPA fonts.
+// The windows' design names two fonts: a fixed-pitch and a proportional Gothic.
+inline const QString kGothicFont = QStringLiteral("ＭＳ ゴシック");
+inline const QString kPGothicFont = QStringLiteral("ＭＳ Ｐゴシック");
+
+// The design's fonts to the metric-compatible IPA fonts.
 void InstallFontSubstitutions();
 
 // A font of the windows' design: family, size in points at 96 dots per inch (12 points

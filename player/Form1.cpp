@@ -13,8 +13,6 @@ using namespace form1;
 namespace {
 
 const QString kCaption = QStringLiteral("ミルフェ ノクティル");
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
-const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
 
 void SetColours(QWidget* widget, ColorRef text, ColorRef background, bool opaque) {
   QPalette palette = widget->palette();
@@ -57,13 +55,13 @@ void Form1::BuildControls() {
 
   msg0 = new QLabel(this);
   PlaceAt(msg0, kMsg0);
-  msg0->setFont(DesignFont(kPGothic, 14.25, true));
+  msg0->setFont(DesignFont(kPGothicFont, 14.25, true));
   msg0->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   SetColours(msg0, kBlack, kWhite, true);
 
   lbl_Next = new ClickLabel(this);
   lbl_Next->setText(QStringLiteral("▼"));
-  lbl_Next->setFont(DesignFont(kPGothic, 12, true));
+  lbl_Next->setFont(DesignFont(kPGothicFont, 12, true));
   SetColours(lbl_Next, kNextMarkColor, kWhite, false);
   lbl_Next->move(kLblNext.left, kLblNext.top);
   lbl_Next->adjustSize();
@@ -75,7 +73,7 @@ void Form1::BuildControls() {
   lbl_Chapter = new ClickLabel(mainView);
   PlaceAt(lbl_Chapter, {kLblChapter.left + kMainBorder, kLblChapter.top + kMainBorder,
                         kLblChapter.width, kLblChapter.height});
-  lbl_Chapter->setFont(DesignFont(kPGothic, 18, true));
+  lbl_Chapter->setFont(DesignFont(kPGothicFont, 18, true));
   lbl_Chapter->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   SetColours(lbl_Chapter, kWhite, kBlack, false);
   lbl_Chapter->hide();
@@ -85,7 +83,7 @@ void Form1::BuildControls() {
   huki->setGeometry(kMainBorder, kHukiTop + kMainBorder, kHukiSize, kHukiSize);
   huki->hide();
 
-  msg1.SetFont(DesignFont(kGothic, 12));
+  msg1.SetFont(DesignFont(kGothicFont, 12));
   msg1.SetForeColor(kMsgTextColor);
   msg1View = new SurfaceView(msg1, SurfaceView::Border::None, this);
   msg1View->move(kMsg1.left, kMsg1.top);
@@ -95,10 +93,10 @@ void Form1::BuildControls() {
   SetColours(pic_end, kBlack, kWhite, true);
   Label3 = new QLabel(QStringLiteral("Fin."), pic_end);
   PlaceAt(Label3, kLabel3);
-  Label3->setFont(DesignFont(kPGothic, 15.75, true));
+  Label3->setFont(DesignFont(kPGothicFont, 15.75, true));
   Label1 = new QLabel(QStringLiteral("Thank you for your playing."), pic_end);
   PlaceAt(Label1, kLabel1);
-  Label1->setFont(DesignFont(kPGothic, 12));
+  Label1->setFont(DesignFont(kPGothicFont, 12));
   pic_end->hide();
 
   Command1 = new QPushButton(QStringLiteral("Command1"), this);

@@ -84,7 +84,6 @@ constexpr int kSecondsStep = 1;
 // A preview types one character every (speed + 1) steps of this many milliseconds.
 constexpr int kPreviewStepMs = 50;
 
-constexpr const char* kFontFamily = "ＭＳ Ｐゴシック";
 constexpr double kCaptionPoints = 12;
 constexpr double kExplanationPoints = 9.75;
 constexpr ColorRef kCaptionColor = Rgb(128, 128, 128);
@@ -110,7 +109,7 @@ QColor ColorOf(ColorRef color) {
 
 // The look every option button and heading shares: bold grey captions.
 void PaintCaption(QWidget* control) {
-  control->setFont(DesignFont(QString::fromUtf8(kFontFamily), kCaptionPoints, true));
+  control->setFont(DesignFont(kPGothicFont, kCaptionPoints, true));
   QPalette palette = control->palette();
   palette.setColor(QPalette::WindowText, ColorOf(kCaptionColor));
   palette.setColor(QPalette::ButtonText, ColorOf(kCaptionColor));
@@ -231,7 +230,7 @@ void Form2::BuildSoundOptions() {
 void Form2::BuildExplanationBox() {
   Label4 = new QLabel(this);
   PlaceAt(Label4, kLabel4);
-  Label4->setFont(DesignFont(QString::fromUtf8(kFontFamily), kExplanationPoints));
+  Label4->setFont(DesignFont(kPGothicFont, kExplanationPoints));
   Label4->setTextFormat(Qt::PlainText);
   Label4->setWordWrap(true);
   Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -247,7 +246,7 @@ void Form2::BuildOkButton() {
   Command1 = new PictureButton(QString::fromLatin1(kCommand1Caption),
                                QString::fromLatin1(kButtonFace), kOptionBackColor, this);
   PlaceAt(Command1, kCommand1);
-  Command1->setFont(DesignFont(QString::fromUtf8(kFontFamily), kCaptionPoints, true));
+  Command1->setFont(DesignFont(kPGothicFont, kCaptionPoints, true));
   connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
 }
 

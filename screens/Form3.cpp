@@ -28,7 +28,6 @@ const QString kPrompt = QStringLiteral("彼の名前を入力してください"
 const QString kFixedNamePart = QStringLiteral("ロシュフェ・");
 const QString kCommand2Caption = QStringLiteral("OK");
 
-constexpr const char* kFontFamily = "ＭＳ Ｐゴシック";
 constexpr double kFontPoints = 12;
 
 // The space a Japanese input method types, which a player takes for a plain one.
@@ -47,7 +46,7 @@ void PaintBlackOnWhite(QWidget* control) {
 
 QLabel* MakeLabel(const QString& caption, QWidget* parent) {
   auto* label = new QLabel(caption, parent);
-  label->setFont(DesignFont(QString::fromUtf8(kFontFamily), kFontPoints));
+  label->setFont(DesignFont(kPGothicFont, kFontPoints));
   PaintBlackOnWhite(label);
   return label;
 }
@@ -85,7 +84,7 @@ Form3::Form3() {
   PlaceFixedNamePart(Label1);
 
   Text1 = new QLineEdit(this);
-  Text1->setFont(DesignFont(QString::fromUtf8(kFontFamily), kFontPoints));
+  Text1->setFont(DesignFont(kPGothicFont, kFontPoints));
   PaintBlackOnWhite(Text1);
   PlaceAt(Text1, kText1);
 

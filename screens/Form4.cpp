@@ -35,7 +35,6 @@ constexpr std::array<ButtonDesign, Form4::kButtonCount> kCommand1{{
 }};
 constexpr ColorRef kCommand1BackColor = Rgb(179, 139, 115);
 constexpr const char* kCommand1Face = ":/button.gif";
-constexpr const char* kCommand1Font = "ＭＳ Ｐゴシック";
 constexpr double kCommand1Points = 12;
 
 constexpr const char* kBackground = ":/title.gif";
@@ -85,7 +84,7 @@ Form4::Form4() {
   SetIcons(QString::fromLatin1(kIcon16), QString::fromLatin1(kIcon32));
   SetPicture(QString::fromLatin1(kBackground));
 
-  const QFont font = DesignFont(QString::fromUtf8(kCommand1Font), kCommand1Points, true);
+  const QFont font = DesignFont(kPGothicFont, kCommand1Points, true);
   for (int index = 0; index < kButtonCount; ++index) {
     auto* button = new PictureButton(QString::fromLatin1(kCommand1[index].caption),
                                      QString::fromLatin1(kCommand1Face), kCommand1BackColor, this);

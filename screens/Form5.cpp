@@ -53,7 +53,6 @@ constexpr std::array<LineDesign, Form5::kLineCount> kLines{{
 
 constexpr Place kCommand1{264, 464, 129, 25};
 constexpr const char* kCommand1Caption = "CLOSE";
-constexpr const char* kCommand1Font = "ＭＳ Ｐゴシック";
 constexpr double kCommand1Points = 12;
 
 constexpr const char* kBackground = ":/profile.gif";
@@ -75,7 +74,7 @@ Form5::Form5() {
 
   Command1 = new QPushButton(QString::fromLatin1(kCommand1Caption), this);
   Command1->setGeometry(kCommand1.left, kCommand1.top, kCommand1.width, kCommand1.height);
-  Command1->setFont(DesignFont(QString::fromUtf8(kCommand1Font), kCommand1Points, true));
+  Command1->setFont(DesignFont(kPGothicFont, kCommand1Points, true));
   connect(Command1, &QPushButton::clicked, this, &Form5::Command1_Click);
 }
 
