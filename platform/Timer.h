@@ -2,6 +2,9 @@
 
 #include <QObject>
 #include <QTimer>
+#include <cstdint>
+
+constexpr int16_t kMillisecondsPerSecond = 1000;
 
 // A timer control: while enabled it fires every interval. Enabling it, or changing the
 // interval while it is enabled, starts a full interval. An interval of 0 or less fires

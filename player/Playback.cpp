@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int16_t kPrologue = 0;
-constexpr int16_t kEpilogue = 5;
-constexpr int16_t kMillisecondsPerSecond = 1000;
 // A stored advance time of 0 or less (only a hand-edited store has one) waits this long,
 // the shortest the settings dialog offers, rather than racing through the messages.
 constexpr int kShortestAutoAdvanceMs = 1000;

@@ -16,8 +16,6 @@ namespace {
 
 constexpr int16_t kStop = 1;
 constexpr int16_t kGoOn = 0;
-constexpr int16_t kMillisecondsPerSecond = 1000;
-constexpr int16_t kEpilogue = 5;
 
 // Where the name dialog stands, from the game window's outer top-left corner.
 constexpr int kNameDialogTopOffsetTwips = 6500;

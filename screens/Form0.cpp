@@ -45,7 +45,6 @@ constexpr const char* kIcon32 = ":/app32.png";
 // The colour the blitter leaves transparent; every picture with a key is drawn on it.
 constexpr ColorRef kKeyColor = Rgb(255, 0, 128);
 // The stored progress of a player who has reached the epilogue.
-constexpr int16_t kEpilogue = 5;
 
 const QString kVersionTitle = QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報");
 const QString kVersionPrefix = QStringLiteral("ミルフェ ノクティル Ver.");

@@ -6,6 +6,10 @@
 
 #include "Gdi.h"
 
+// The story's first and last chapters.
+constexpr int16_t kPrologue = 0;
+constexpr int16_t kEpilogue = 5;
+
 // The process-wide game state every window reads and writes. It lives for the whole
 // run and starts out zero or empty; the title screen's load fills it.
 struct GameState {
