@@ -1,10 +1,6 @@
 #include "Form0.h"
 
-#include <QGuiApplication>
-#include <QIcon>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QScreen>
 
 #include "ControlPlace.h"
 #include "ErrorReport.h"

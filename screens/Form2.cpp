@@ -2,9 +2,7 @@
 
 #include <QButtonGroup>
 #include <QEvent>
-#include <QIcon>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -13,10 +11,10 @@
 #include "Application.h"
 #include "ControlPlace.h"
 #include "Events.h"
-#include "Form4.h"
 #include "GameState.h"
 #include "Gdi.h"
 #include "Numbers.h"
+#include "PictureButton.h"
 #include "Settings.h"
 
 // The display settings dialog's design, in pixels of its client area; controls inside a

@@ -1,27 +1,9 @@
 #pragma once
 
-#include <QPixmap>
-#include <QPushButton>
 #include <array>
 
 #include "Form.h"
-#include "Gdi.h"
-
-// A graphical command button: its face shows a picture, centred, behind the caption,
-// over the button's background colour where the picture does not reach.
-class PictureButton : public QPushButton {
-  Q_OBJECT
- public:
-  PictureButton(const QString& caption, const QString& picture, ColorRef backColor,
-                QWidget* parent);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  QPixmap face_;
-  QColor backColor_;
-};
+#include "PictureButton.h"
 
 // The chapter select screen: one button for each chapter the stored progress has opened,
 // and BACK.

@@ -1,9 +1,7 @@
 #include "Form5.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 
 #include "Application.h"

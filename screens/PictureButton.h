@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "Gdi.h"
+
+// A graphical command button: its face shows a picture, centred, behind the caption,
+// over the button's background colour where the picture does not reach.
+class PictureButton : public QPushButton {
+  Q_OBJECT
+ public:
+  PictureButton(const QString& caption, const QString& picture, ColorRef backColor,
+                QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QPixmap face_;
+  QColor backColor_;
+};
