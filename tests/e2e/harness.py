@@ -20,6 +20,7 @@ import sys
 import tempfile
 import threading
 import time
+import unittest
 import wave
 
 from Xlib import X, display as xdisplay, protocol
@@ -594,3 +595,27 @@ class StageRun:
                 last[:] = [now, time.monotonic()]
             return time.monotonic() - last[1] >= quiet and now
         return wait_until(settled, timeout, "window 0x%x to settle" % window.id)
+
+
+# --------------------------------------------------------------------------- test cases
+
+def built_binary(variable, name):
+    """The path of a built program that the test run names in an environment variable."""
+    path = os.environ.get(variable)
+    if not path or not os.path.isfile(path):
+        raise RuntimeError("set %s to the built %s" % (variable, name))
+    return path
+
+
+class XServerTest(unittest.TestCase):
+    """Tests that share one private X server and one built program, named by the
+    environment variable BINARY_VARIABLE."""
+
+    BINARY_VARIABLE = None
+    BINARY_NAME = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.binary = built_binary(cls.BINARY_VARIABLE, cls.BINARY_NAME)
+        cls.xserver = XServer()
+        cls.addClassCleanup(cls.xserver.stop)

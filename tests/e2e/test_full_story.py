@@ -15,8 +15,8 @@ import unittest
 
 from game_window import (FIN_CAPTION, FIN_PANEL, GAME_TITLE, NAME_OK, NAME_SIZE, SETTINGS_OK,
                          SETTINGS_SIZE, SPEED_OPTIONS, WHITE)
-from harness import XServer, wait_until
-from title_screen import CHAPTER_BUTTONS, CHOICES, ProgramRun, program_binary
+from harness import wait_until
+from title_screen import CHAPTER_BUTTONS, CHOICES, ProgramRun, ProgramTest
 
 PLAYER_NAME = "Noa"
 FIN_THANKS = FIN_PANEL.inside(0, 32, 181, 16)  # "Thank you for your playing."
@@ -36,13 +36,11 @@ class ShippedStory:
             shutil.copytree(os.path.join(self.folder, part), os.path.join(folder, part))
 
 
-class FullStoryTest(unittest.TestCase):
+class FullStoryTest(ProgramTest):
     @classmethod
     def setUpClass(cls):
-        cls.binary = program_binary()
+        super().setUpClass()
         cls.story = ShippedStory()
-        cls.xserver = XServer()
-        cls.addClassCleanup(cls.xserver.stop)
 
     def click(self, window, rect):
         x, y = rect.centre()

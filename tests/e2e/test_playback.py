@@ -7,7 +7,6 @@ Run from this folder with MF_STAGE_BIN set to the built mf_noctil_stage:
 Timings are checked with a lower bound and a generous upper one.
 """
 
-import os
 import time
 import unittest
 
@@ -15,7 +14,7 @@ from game_window import (BLACK, GAME_SIZE, GAME_TITLE, MAIN, MESSAGE_FRAME, MODE
                          NAME_OK, NAME_SIZE, NEXT_MARKER, SECONDS_SCROLL, SETTINGS_OK,
                          SETTINGS_SIZE, SOUND_OPTIONS, SPEED_OPTIONS, STAGE, TEXT, WHITE,
                          CELL_WIDTH, FIN_PANEL, GameView, option_checked)
-from harness import (KEY_COLOUR, StageRun, Story, XServer, bmp, holds_for, solid_bmp,
+from harness import (KEY_COLOUR, StageRun, Story, XServerTest, bmp, holds_for, solid_bmp,
                      wait_until, wav)
 
 # One plain background per story position, so that the stage's colour tells how far the
@@ -60,19 +59,9 @@ def story(**chapters):
     return s
 
 
-def binary():
-    path = os.environ.get("MF_STAGE_BIN")
-    if not path or not os.path.isfile(path):
-        raise RuntimeError("set MF_STAGE_BIN to the built mf_noctil_stage")
-    return path
-
-
-class PlaybackTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.binary = binary()
-        cls.xserver = XServer()
-        cls.addClassCleanup(cls.xserver.stop)
+class PlaybackTest(XServerTest):
+    BINARY_VARIABLE = "MF_STAGE_BIN"
+    BINARY_NAME = "mf_noctil_stage"
 
     def play(self, the_story, settings=None, mode="replay", chapter=1):
         """Starts the program and waits for its game window."""

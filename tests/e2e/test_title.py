@@ -10,9 +10,9 @@ import time
 import unittest
 
 from game_window import GameView, GAME_TITLE, SETTINGS_OK, SETTINGS_SIZE, SPEAKER, STAGE
-from harness import Story, XServer, holds_for, solid_bmp, wait_until
+from harness import Story, holds_for, solid_bmp, wait_until
 from title_screen import (BACK_BUTTON, BACKGROUND_POINT, CHAPTER_BUTTONS, CHAPTER_SELECT_SIZE,
-                          CHOICES, VERSION_TITLE, ProgramRun, program_binary)
+                          CHOICES, VERSION_TITLE, ProgramRun, ProgramTest)
 
 BLUE = (40, 60, 200)
 GREEN = (40, 160, 60)
@@ -38,13 +38,7 @@ def with_progress(progress, **extra):
     return values
 
 
-class TitleTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.binary = program_binary()
-        cls.xserver = XServer()
-        cls.addClassCleanup(cls.xserver.stop)
-
+class TitleTest(ProgramTest):
     def start(self, settings):
         self.run_ = ProgramRun(self.xserver, self.binary, story(), settings)
         self.addCleanup(self.run_.stop)

@@ -1,10 +1,8 @@
 """Where things stand on the title screen and the chapter select screen, and a run of the
 real program started the way a player starts it."""
 
-import os
-
 from game_window import Rect
-from harness import StageRun, wait_until
+from harness import StageRun, XServerTest, wait_until
 
 TITLE_SIZE = (300, 300)
 CHOICES = {
@@ -22,11 +20,11 @@ CHAPTER_BUTTONS = [Rect(8, top, 285, 25) for top in (88, 120, 152, 184, 216)]
 BACK_BUTTON = Rect(8, 264, 285, 25)
 
 
-def program_binary():
-    path = os.environ.get("MF_PROGRAM_BIN")
-    if not path or not os.path.isfile(path):
-        raise RuntimeError("set MF_PROGRAM_BIN to the built mf_noctil")
-    return path
+class ProgramTest(XServerTest):
+    """Tests of the real program, named by MF_PROGRAM_BIN."""
+
+    BINARY_VARIABLE = "MF_PROGRAM_BIN"
+    BINARY_NAME = "mf_noctil"
 
 
 class ProgramRun(StageRun):
