@@ -31,8 +31,9 @@ mf_install() {
 MF_BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libsdl2-dev fonts-ipafont-gothic
   libgl-dev)
 # What the tests add: GoogleTest and Benchmark, an X server to drive the real window in,
-# and the tools that read its screen.
-MF_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick python3
+# a light window manager for the tests of what one does with the windows, and the tools
+# that read its screen.
+MF_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb openbox xdotool x11-utils imagemagick python3
   python3-xlib
   clang-format)
 

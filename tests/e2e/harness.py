@@ -212,7 +212,44 @@ class XServer:
         self.framebuffer = os.path.join(self.fbdir, "Xvfb_screen0")
         self.x = xdisplay.Display(self.display)
         self._atoms = {}
+        self.window_manager = None
         self.park_pointer()  # the server starts with it in the middle of the screen
+
+    def start_window_manager(self):
+        """Runs openbox in this server, for tests of what a window manager does with the
+        program's windows (frames, minimising, the task bar). Returns once it manages the
+        screen; it ends with the server. Without it, top-level windows are plain children
+        of the root, as the other tests expect."""
+        if self.window_manager is not None:
+            return
+        self._wm_home = tempfile.mkdtemp(prefix="mf-e2e-wm-")
+        env = self.env()
+        env.update({"HOME": self._wm_home, "XDG_CONFIG_HOME": self._wm_home,
+                    "XDG_CACHE_HOME": self._wm_home, "XDG_DATA_HOME": self._wm_home})
+        self.window_manager = subprocess.Popen(
+            ["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, start_new_session=True, preexec_fn=_die_with_the_test)
+        wait_until(self._managed, 20, "openbox to manage the screen")
+
+    def _managed(self):
+        if self.window_manager.poll() is not None:
+            raise RuntimeError("openbox ended with status %d" % self.window_manager.returncode)
+        check = self.x.screen().root.get_full_property(self.atom("_NET_SUPPORTING_WM_CHECK"),
+                                                       X.AnyPropertyType)
+        return check is not None and len(check.value) > 0
+
+    def _stop_window_manager(self):
+        if self.window_manager is None:
+            return
+        if self.window_manager.poll() is None:
+            self.window_manager.terminate()
+            try:
+                self.window_manager.wait(5)
+            except subprocess.TimeoutExpired:
+                self.window_manager.kill()
+                self.window_manager.wait()
+        self.window_manager = None
+        shutil.rmtree(self._wm_home, ignore_errors=True)
 
     def _read_display_number(self, fd):
         text = b""
@@ -230,6 +267,7 @@ class XServer:
         return text.decode().strip()
 
     def stop(self):
+        self._stop_window_manager()
         if getattr(self, "x", None) is not None:
             try:
                 self.x.close()
@@ -257,9 +295,17 @@ class XServer:
 
     def windows(self, viewable_only=True):
         """The top-level windows, bottom of the stacking order first. With no window
-        manager every top-level window is a child of the root."""
+        manager every top-level window is a child of the root; under one, the clients
+        it manages, with their client areas on the screen."""
+        root = self.x.screen().root
+        if self.window_manager is not None:
+            listed = root.get_full_property(self.atom("_NET_CLIENT_LIST_STACKING"), X.AnyPropertyType)
+            candidates = [self.x.create_resource_object("window", wid)
+                          for wid in (listed.value if listed else [])]
+        else:
+            candidates = root.query_tree().children
         result = []
-        for child in self.x.screen().root.query_tree().children:
+        for child in candidates:
             try:
                 attributes = child.get_attributes()
                 viewable = attributes.map_state == X.IsViewable
@@ -268,11 +314,21 @@ class XServer:
                 if attributes.win_class == X.InputOnly:
                     continue
                 geometry = child.get_geometry()
-                result.append(Window(child.id, geometry.x, geometry.y, geometry.width,
-                                     geometry.height, self._title(child), viewable))
+                x, y = geometry.x, geometry.y
+                if self.window_manager is not None:  # inside its frame
+                    origin = child.translate_coords(root, 0, 0)
+                    x, y = -origin.x, -origin.y
+                result.append(Window(child.id, x, y, geometry.width, geometry.height,
+                                     self._title(child), viewable))
             except Exception:
                 continue  # the window went away while we looked
         return result
+
+    def property(self, window_id, name):
+        """The values of a window's property as a list, or None when it has none."""
+        window = self.x.create_resource_object("window", window_id)
+        value = window.get_full_property(self.atom(name), X.AnyPropertyType)
+        return None if value is None else list(value.value)
 
     def _title(self, window):
         title = window.get_full_text_property(self.atom("_NET_WM_NAME"), self.atom("UTF8_STRING"))
