@@ -36,6 +36,9 @@ MF_BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libsdl2-dev fon
 MF_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb openbox xdotool x11-utils imagemagick python3
   python3-xlib
   clang-format)
+# What the fuzz targets add: clang with libFuzzer and the sanitizer runtimes, which
+# clang only recommends and so does not bring along on its own.
+MF_FUZZ_PACKAGES=(clang libclang-rt-14-dev libfuzzer-14-dev)
 
 mf_configure_and_build() {
   local dir=$1
