@@ -1,10 +1,36 @@
 // The program starts at the title screen, which stays open for the whole run.
+#include <cstdio>
+#include <optional>
+
 #include "Application.h"
 #include "Assets.h"
+#include "CommandLine.h"
 #include "Form0.h"
+#include "WindowSystem.h"
+
+namespace {
+
+// The application object is made only once a display is known to be there, since Qt
+// aborts when it finds none.
+std::optional<int> EndsBeforeTheWindows(int argc, char** argv) {
+  const CommandLine command = ReadCommandLine(argc, argv);
+  if (command.exitStatus) return command.exitStatus;
+  if (const auto missing = ChooseWindowSystem()) {
+    std::fprintf(stderr, "%s\n", missing->toLocal8Bit().constData());
+    return kNoDisplayExitCode;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  Application app(argc, argv);
+  if (const auto status = EndsBeforeTheWindows(argc, argv)) return *status;
+  std::optional<Application> app;
+  {
+    WindowSystemGuard guard;
+    app.emplace(argc, argv);
+  }
   InitAssets();
-  return app.Run([] { (new Form0)->ShowStartup(); });
+  return app->Run([] { (new Form0)->ShowStartup(); });
 }

@@ -13,3 +13,8 @@ QString AppPath() {
 VersionRecord AppVersion() {
   return {kVersionMajor, kVersionMinor, kVersionRevision};
 }
+
+QString AppVersionText() {
+  const VersionRecord version = AppVersion();
+  return QStringLiteral("%1.%2.%3").arg(version.major).arg(version.minor).arg(version.revision);
+}

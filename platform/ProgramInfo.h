@@ -12,3 +12,6 @@ struct VersionRecord {
   int revision;
 };
 VersionRecord AppVersion();
+
+// The version record as people read it: "1.1.0".
+QString AppVersionText();
