@@ -3,11 +3,15 @@
 // The raster layer the stage, the message area and the blitter draw with: bitmaps,
 // drawing contexts and the raster operations on them, after the graphics device
 // interface the program was first written for. Handles are plain pointers owned by
-// this layer: what Create... makes, Delete... releases.
+// this layer: what Create... makes, Delete... releases. The pixels themselves are the
+// raster core's (RasterBitmap.h and beside it); these calls keep their names and forward.
 
 #include <QFont>
 #include <QImage>
 #include <cstdint>
+
+#include "RasterBitmap.h"
+#include "RasterIcon.h"
 
 // A colour as the program writes it: 0x00BBGGRR.
 using ColorRef = uint32_t;
@@ -34,25 +38,6 @@ struct GdiIcon;
 using HBITMAP = GdiBitmap*;
 using HDC = GdiDc*;
 using HICON = GdiIcon*;
-
-// A colour bitmap holds 32-bit pixels (QImage::Format_RGB32). A monochrome one holds one
-// bit per pixel, 1 white and 0 black, stored a byte to the pixel (QImage::Format_Grayscale8,
-// 0xFF for 1 and 0x00 for 0), so that the raster operations on it are plain byte arithmetic.
-// Bitmaps may share their pixels (new ones share one black image, a whole copy into a new
-// one shares the source's) until drawn into: write to image only through QImage's
-// non-const accessors, which give it pixels of its own first.
-struct GdiBitmap {
-  QImage image;
-  bool monochrome = false;
-  GdiDc* selectedInto = nullptr;  // a bitmap is selected into one context at a time
-};
-
-// An icon: its picture with its own transparency, and every image the file held, so
-// that a copy at another size starts from the closest one.
-struct GdiIcon {
-  QImage image;                // QImage::Format_ARGB32_Premultiplied
-  QList<QImage> sourceImages;  // as loaded; may be empty for an icon made in code
-};
 
 struct GdiRect {
   int left = 0;
@@ -122,14 +107,6 @@ bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, uint32
 // |w| columns from x leftwards are filled.
 bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                 uint32_t rop);
-
-// The same two copies the plainest way, one pixel at a time with every rule spelled out:
-// the yardstick the tests hold the fast scanline copies above to.
-namespace plain {
-bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, uint32_t rop);
-bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
-                uint32_t rop);
-}  // namespace plain
 
 // DST_BITMAP: handle is an HBITMAP copied at (x, y); DST_ICON: an HICON drawn with its
 // own transparency. cx and cy 0 mean the natural size; otherwise only the top-left cx x cy

@@ -19,6 +19,7 @@
 #include "Gdi.h"
 #include "Picture.h"
 #include "PixelGrid.h"
+#include "PlainRaster.h"
 #include "RuntimeError.h"
 #include "Surface.h"
 #include "SurfaceView.h"

@@ -1,0 +1,49 @@
+#pragma once
+
+// The raster core's bitmap: the pixels every copy, keyed draw and text output work on.
+// The drawing API in Gdi.h hands these out as handles.
+
+#include <QImage>
+#include <cstdint>
+
+struct GdiDc;
+
+// A colour bitmap holds 32-bit pixels (QImage::Format_RGB32). A monochrome one holds one
+// bit per pixel, 1 white and 0 black, stored a byte to the pixel (QImage::Format_Grayscale8,
+// 0xFF for 1 and 0x00 for 0), so that the raster operations on it are plain byte arithmetic.
+// Bitmaps may share their pixels (new ones share one black image, a whole copy into a new
+// one shares the source's) until drawn into: write to image only through QImage's
+// non-const accessors, which give it pixels of its own first.
+struct GdiBitmap {
+  QImage image;
+  bool monochrome = false;
+  GdiDc* selectedInto = nullptr;  // a bitmap is selected into one context at a time
+};
+
+namespace raster {
+
+// Monochrome pixels, a byte each.
+constexpr uint8_t kBitOne = 0xFF;
+constexpr uint8_t kBitZero = 0x00;
+// The colour bits of a pixel, and the alpha byte every colour pixel carries.
+constexpr QRgb kRgbBits = 0x00FFFFFF;
+constexpr QRgb kOpaqueBlack = 0xFF000000;
+
+QImage::Format FormatOf(bool monochrome);
+
+// The pixels of a new bitmap: black, shared with other new bitmaps of the same size and
+// kind until drawn into. Null when the size is empty or too large.
+QImage BlackImage(int width, int height, bool monochrome);
+
+// Before a bitmap is drawn into: pixels of its own, unless it has them already. When the
+// drawing covers every pixel with a copy, what the pixels held before need not be kept.
+void OwnPixels(GdiBitmap& bitmap, bool drawnWhole);
+
+inline QRgb* ColourRow(QImage& image, int y) {
+  return reinterpret_cast<QRgb*>(image.scanLine(y));
+}
+inline const QRgb* ColourRow(const QImage& image, int y) {
+  return reinterpret_cast<const QRgb*>(image.constScanLine(y));
+}
+
+}  // namespace raster
