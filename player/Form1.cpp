@@ -5,6 +5,7 @@
 
 #include "Application.h"
 #include "Form1Layout.h"
+#include "HistoryView.h"
 #include "StageGeometry.h"
 #include "SurfaceView.h"
 
@@ -55,13 +56,13 @@ void Form1::BuildControls() {
 
   msg0 = new QLabel(this);
   PlaceAt(msg0, kMsg0);
-  msg0->setFont(DesignFont(kPGothicFont, 14.25, true));
+  msg0->setFont(DesignFont(kPGothicFont, kSpeakerPoints, true));
   msg0->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   SetColours(msg0, kBlack, kWhite, true);
 
   lbl_Next = new ClickLabel(this);
   lbl_Next->setText(QStringLiteral("▼"));
-  lbl_Next->setFont(DesignFont(kPGothicFont, 12, true));
+  lbl_Next->setFont(DesignFont(kPGothicFont, kNextMarkPoints, true));
   SetColours(lbl_Next, kNextMarkColor, kWhite, false);
   lbl_Next->move(kLblNext.left, kLblNext.top);
   lbl_Next->adjustSize();
@@ -73,7 +74,7 @@ void Form1::BuildControls() {
   lbl_Chapter = new ClickLabel(mainView);
   PlaceAt(lbl_Chapter, {kLblChapter.left + kMainBorder, kLblChapter.top + kMainBorder,
                         kLblChapter.width, kLblChapter.height});
-  lbl_Chapter->setFont(DesignFont(kPGothicFont, 18, true));
+  lbl_Chapter->setFont(DesignFont(kPGothicFont, kChapterTitlePoints, true));
   lbl_Chapter->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   SetColours(lbl_Chapter, kWhite, kBlack, false);
   lbl_Chapter->hide();
@@ -83,7 +84,7 @@ void Form1::BuildControls() {
   huki->setGeometry(kMainBorder, kHukiTop + kMainBorder, kHukiSize, kHukiSize);
   huki->hide();
 
-  msg1.SetFont(DesignFont(kGothicFont, 12));
+  msg1.SetFont(DesignFont(kGothicFont, kMessagePoints));
   msg1.SetForeColor(kMsgTextColor);
   msg1View = new SurfaceView(msg1, SurfaceView::Border::None, this);
   msg1View->move(kMsg1.left, kMsg1.top);
@@ -93,11 +94,14 @@ void Form1::BuildControls() {
   SetColours(pic_end, kBlack, kWhite, true);
   Label3 = new QLabel(QStringLiteral("Fin."), pic_end);
   PlaceAt(Label3, kLabel3);
-  Label3->setFont(DesignFont(kPGothicFont, 15.75, true));
+  Label3->setFont(DesignFont(kPGothicFont, kFinPoints, true));
   Label1 = new QLabel(QStringLiteral("Thank you for your playing."), pic_end);
   PlaceAt(Label1, kLabel1);
-  Label1->setFont(DesignFont(kPGothicFont, 12));
+  Label1->setFont(DesignFont(kPGothicFont, kThanksPoints));
   pic_end->hide();
+
+  historyView_ = new HistoryView(history_, this);
+  historyView_->setGeometry(0, 0, kClientWidth, kClientHeight);
 
   Command1 = new QPushButton(QStringLiteral("Command1"), this);
   PlaceAt(Command1, kCommand1);
@@ -117,4 +121,5 @@ void Form1::ConnectHandlers() {
   connect(lbl_Next, &ClickLabel::Clicked, this, &Form1::lbl_Next_Click);
   connect(mainView, &SurfaceView::Clicked, this, &Form1::main_Click);
   connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+  connect(historyView_, &HistoryView::CloseRequested, this, &Form1::CloseHistory);
 }

@@ -6,6 +6,7 @@
 
 #include "ClickLabel.h"
 #include "Form.h"
+#include "MessageHistory.h"
 #include "Surface.h"
 #include "TextFile.h"
 #include "Timer.h"
@@ -14,6 +15,7 @@ class QLabel;
 class QPushButton;
 class SurfaceView;
 class Form2;
+class HistoryView;
 struct Stage;
 
 // The game window: the stage, the message frame, the hidden surfaces the stage is
@@ -67,6 +69,9 @@ class Form1 : public Form {
   void OnLoad() override;
   void OnUnload() override;
   void OnKeyDown(int& keyCode, Qt::KeyboardModifiers shift) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void BuildControls();
@@ -97,5 +102,16 @@ class Form1 : public Form {
   void ClearStage();
   void AskName();
 
+  // The message history: it opens only while a message waits for the player, and holds
+  // the story while it is open.
+  bool CanOpenHistory() const;
+  void OpenHistory();
+  void CloseHistory();
+
   QPointer<Form2> settingsDialog_;
+  MessageHistory history_;
+  HistoryView* historyView_ = nullptr;
+  bool historyPausedAuto_ = false;
+  // The key that closed the history: its repeats, while it is held, do not advance.
+  int heldClosingKey_ = 0;
 };

@@ -29,6 +29,14 @@ constexpr Place kCommand1{112, 304, 73, 25};
 constexpr int kStartInterval = 100;
 constexpr int kNextInterval = 1000;
 
+// The design's font sizes, in points at 96 dpi.
+constexpr double kSpeakerPoints = 14.25;    // msg0
+constexpr double kMessagePoints = 12;       // msg1
+constexpr double kNextMarkPoints = 12;      // lbl_Next
+constexpr double kChapterTitlePoints = 18;  // lbl_Chapter
+constexpr double kFinPoints = 15.75;        // Label3
+constexpr double kThanksPoints = 12;        // Label1
+
 constexpr ColorRef kMsgTextColor = Rgb(64, 64, 64);
 constexpr ColorRef kNextMarkColor = Rgb(33, 94, 218);
 

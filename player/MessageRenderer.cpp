@@ -54,17 +54,28 @@ int16_t BalloonLeft(int16_t position) {
   return Add16(Mul16(Sub16(position, 1), kSlotWidth), kBalloonInset);
 }
 
-void ShowMessage(MessageWindow& window, const QString& text) {
-  const int16_t position = ToInt16(text.left(1));
+Message ReadMessage(const QString& text, const QString& name) {
+  Message message;
+  message.position = ToInt16(text.left(1));
   if (text.size() < 3) {
     throw RuntimeError(RuntimeError::kSubscript,
                        QStringLiteral("メッセージに話し手の名前がありません。"));
   }
-  const QStringList parts = MessageParts(text.mid(2), Game().CharaName);
-  window.showBalloonMarker(BalloonLeft(position));
-  window.setSpeaker(parts[0]);
+  QStringList parts = MessageParts(text.mid(2), name);
+  message.speaker = parts.takeFirst();
+  message.lines = std::move(parts);
+  return message;
+}
+
+void ShowMessage(MessageWindow& window, const Message& message) {
+  window.showBalloonMarker(BalloonLeft(message.position));
+  window.setSpeaker(message.speaker);
   window.letEventsThrough();
-  for (qsizetype i = 1; i < parts.size(); ++i) {
-    TypeLine(window, parts[i], Mul16(Narrow16(i - 1), kLineHeight));
+  for (qsizetype i = 0; i < message.lines.size(); ++i) {
+    TypeLine(window, message.lines[i], Mul16(Narrow16(i), kLineHeight));
   }
+}
+
+void ShowMessage(MessageWindow& window, const QString& text) {
+  ShowMessage(window, ReadMessage(text, Game().CharaName));
 }

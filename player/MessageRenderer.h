@@ -29,6 +29,19 @@ QStringList MessageParts(const QString& partsText, const QString& name);
 // Left of the balloon marker for a speaker in slot position: 10, 210, 410 for 1, 2, 3.
 int16_t BalloonLeft(int16_t position);
 
+// A message as it is shown: where its balloon marker points, the speaker and the lines,
+// with every "＠" already replaced by the player's name.
+struct Message {
+  int16_t position = 0;
+  QString speaker;
+  QStringList lines;
+};
+
+// Reads a message argument: the balloon position digit, a separator, then the speaker
+// and the lines.
+Message ReadMessage(const QString& text, const QString& name);
+
 // Puts one message on screen and types its lines at the speed chosen in the shared state.
-// text: the balloon position digit, a separator, then the speaker and the lines.
+void ShowMessage(MessageWindow& window, const Message& message);
+// The same for a message argument, read with the name in the shared state.
 void ShowMessage(MessageWindow& window, const QString& text);

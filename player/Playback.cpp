@@ -62,6 +62,7 @@ void Form1::SetAutoInterval() {
 
 void Form1::OpenChapter(int16_t n) {
   file1.Open(ChapterScriptPath(n));
+  history_.Clear();
   AdvanceStory();
 }
 
@@ -93,6 +94,8 @@ void Form1::AdvanceStory() {
 }
 
 void Form1::ShowMessage(const QString& text) {
+  const Message message = ReadMessage(text, Game().CharaName);
+  history_.Record(message.speaker, message.lines);
   MessageWindow window{
       [this](int left) {
         huki->move(left + form1::kMainBorder, form1::kHukiTop + form1::kMainBorder);
@@ -102,7 +105,7 @@ void Form1::ShowMessage(const QString& text) {
       msg1,
       [this] { LetEventsThrough(); },
   };
-  ::ShowMessage(window, text);
+  ::ShowMessage(window, message);
 }
 
 void Form1::ChapterEnd() {
