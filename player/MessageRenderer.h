@@ -21,6 +21,9 @@ constexpr int kCellWidth = 16;
 constexpr int kLineHeight = 18;
 constexpr int kTextClipRight = 561;
 constexpr int kTextClipBottom = 81;
+// What the text area shows whole: 35 characters a line and 4 lines.
+constexpr int kWholeCellsPerLine = kTextClipRight / kCellWidth;
+constexpr int kWholeLines = kTextClipBottom / kLineHeight;
 
 // The speaker (part 0) and the lines of a message's text, split at every ASCII comma,
 // with every "＠" of every part replaced by name after the split.

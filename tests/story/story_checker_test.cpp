@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "Cp932.h"
+#include "MessageRules.h"
 #include "StoryChecker.h"
 #include "TestSupport.h"
 
@@ -23,9 +24,10 @@ class BrokenStory : public ::testing::Test {
     WritePicture(dir, "qa01", 200, 400);
     dir.Write("img/back02", "not a picture");
     dir.Write("snd/bell", "RIFF");
-    const QString fine = QStringLiteral("D\r\n0,2\r\nE\r\n3,01\r\n8,1,＠,よし\r\n");
-    for (const char* chapter : {"dat/c00", "dat/c02", "dat/c03", "dat/c04", "dat/c05"}) {
-      dir.Write(chapter, ToCp932(QStringLiteral("C\r\n") + fine));
+    const QString fine = QStringLiteral("D\r\n0,2\r\nE\r\n3,01\r\n8,0,,よし\r\n");
+    dir.Write("dat/c00", ToCp932(QStringLiteral("C\r\n") + fine));
+    for (const char* chapter : {"dat/c02", "dat/c03", "dat/c04", "dat/c05"}) {
+      dir.Write(chapter, ToCp932(fine));
     }
     dir.Write("dat/c01",
               ToCp932(QStringLiteral("3,01\r\n"                     // 1 fine
@@ -55,13 +57,14 @@ TEST_F(BrokenStory, EveryFaultIsReportedWithItsFileAndLine) {
   const QList<StoryFault> faults = CheckStory(dir.Path());
   QMap<int, QString> byLine;
   for (const StoryFault& fault : faults) {
+    if (fault.file == QStringLiteral("story")) continue;  // what the story never uses
     EXPECT_EQ(fault.file, QStringLiteral("dat/c01")) << fault.ToString().toStdString();
     byLine[fault.line] += fault.problem + u' ';
   }
   const std::pair<int, const char*> expected[] = {
-      {2, "error 5"},        {3, "error 13"}, {4, "error 6"},       {5, "error 53"},
-      {6, "error 481"},      {7, "error 13"}, {8, "missing sound"}, {12, "not in the roster"},
-      {13, "36 characters"}, {14, "5 lines"}, {15, "error 9"},
+      {0, "chapter title"},      {2, "error 5"},        {3, "error 13"}, {4, "error 6"},
+      {5, "error 53"},           {6, "error 481"},      {7, "error 13"}, {8, "missing sound"},
+      {12, "not in the roster"}, {13, "36 characters"}, {14, "5 lines"}, {15, "error 9"},
   };
   for (const auto& [line, problem] : expected) {
     EXPECT_TRUE(byLine.value(line).contains(QString::fromLatin1(problem)))
@@ -73,7 +76,7 @@ TEST_F(BrokenStory, EveryFaultIsReportedWithItsFileAndLine) {
 
 TEST_F(BrokenStory, AMissingChapterAndANameUsedTooEarly) {
   QFile::remove(dir.Path("dat/c05"));
-  dir.Write("dat/c00", ToCp932(QStringLiteral("8,1,＠,早すぎる\r\nC\r\n8,1,＠,よし\r\n")));
+  dir.Write("dat/c00", ToCp932(QStringLiteral("8,0,＠,早すぎる\r\nC\r\n8,0,＠,よし\r\n")));
   const QList<StoryFault> faults = CheckStory(dir.Path());
   QStringList shown;
   for (const StoryFault& fault : faults) shown << fault.ToString();
@@ -82,6 +85,89 @@ TEST_F(BrokenStory, AMissingChapterAndANameUsedTooEarly) {
       << all.toStdString();
   EXPECT_TRUE(all.contains(QStringLiteral("dat/c05: "))) << all.toStdString();
   EXPECT_FALSE(all.contains(QStringLiteral("dat/c00:3"))) << all.toStdString();
+}
+
+// Lines that play without an error but would look wrong, each checked against what stands
+// on the stage and what came before it in the chapter.
+TEST_F(BrokenStory, WhatTheStageAndTheMessagesBeforeMakeWrong) {
+  WritePicture(dir, "cibent01", 600, 400);
+  dir.Write("dat/c01", ToCp932(QStringLiteral("D\r\nE\r\n3,01\r\nB,1\r\n"  // 1-4 fine
+                                              "5,1\r\n"                    // 5 fine
+                                              "8,2,＠,あ\r\n"              // 6 nobody there
+                                              "8,0,＠,あ\r\n"              // 7 he stands there
+                                              "9,1,＠,あ\r\n"              // 8 fine
+                                              "8,1,＠,い\r\n"              // 9 over line 8
+                                              "3,-1\r\n"                   // 10 fine
+                                              "5,1\r\n"                    // 11 on black
+                                              "4,-1\r\n"                   // 12 keyed on black
+                                              "3,0\r\n4,00\r\n"            // 13-14 on white
+                                              "0,0\r\n"                    // 15 no wait
+                                              "1,\r\n"                     // 16 no name
+                                              "C\r\n"                      // 17 not prologue
+                                              "8,5,名前,あ\r\n"            // 18 no slot 5
+                                              "x,1\r\n"                    // 19 not a command
+                                              "3;01\r\n")));               // 20 separator
+  QMap<int, QString> byLine;
+  for (const StoryFault& fault : CheckStory(dir.Path())) {
+    if (fault.file == QStringLiteral("dat/c01")) byLine[fault.line] += fault.problem + u' ';
+  }
+  const std::pair<int, const char*> expected[] = {
+      {6, "slot 2, where nobody stands"},
+      {7, "stands on the stage"},
+      {9, "drawn over the \"9\" message of line 8"},
+      {11, "without its background"},
+      {12, "colour-keyed event picture on a plain stage"},
+      {14, "4,00 on a plain stage"},
+      {15, "does not wait"},
+      {16, "sound name"},
+      {17, "once, in the prologue"},
+      {18, "balloon slot 5"},
+      {19, "ignores this line"},
+      {20, "separator is \";\""},
+  };
+  for (const auto& [line, problem] : expected) {
+    EXPECT_TRUE(byLine.value(line).contains(QString::fromUtf8(problem)))
+        << "line " << line << ": " << byLine.value(line).toStdString();
+  }
+  EXPECT_EQ(byLine.size(), static_cast<int>(std::size(expected)))
+      << QStringList(byLine.values()).join(u'|').toStdString();
+}
+
+TEST_F(BrokenStory, WhatTheStoryNeverUsesIsNamed) {
+  QStringList unused;
+  for (const StoryFault& fault : CheckStory(dir.Path())) {
+    if (fault.file == QStringLiteral("story")) unused << fault.problem;
+  }
+  EXPECT_TRUE(unused.contains(QStringLiteral("never used: command 5")))
+      << unused.join(u'|').toStdString();
+  EXPECT_TRUE(unused.contains(QStringLiteral("never used: event colour-keyed")));
+  EXPECT_FALSE(unused.contains(QStringLiteral("never used: command 3")));
+  EXPECT_FALSE(unused.contains(QStringLiteral("never used: narration")));
+}
+
+// A message's text against the message window, "＠" measured as the default name.
+TEST(MessageLayout, EachFaultOfAMessageIsNamed) {
+  const std::pair<QString, const char*> cases[] = {
+      {QStringLiteral("1,名前,あ,い,う,え"), ""},
+      {QStringLiteral("1;名前,あ"), "separator after the balloon digit"},
+      {QStringLiteral("1,「こんにちは」と言った,あ"), "looks like text"},
+      {QStringLiteral("1,名前"), "message without text"},
+      {QStringLiteral("1,名前,あ,,い"), "line 2 is empty"},
+      {QStringLiteral("1,名前,あ,」い"), "line 2 starts with"},
+      {QStringLiteral("1,名前,＠") + QString(32, QChar(u'あ')), "line 1 has 36 characters"},
+      {QStringLiteral("1,名前,＠") + QString(31, QChar(u'あ')), ""},
+      {QStringLiteral("1,名前,「あ"), "do not pair up"},
+      {QStringLiteral("1,名前,一,二,三,四,五"), "5 lines"},
+  };
+  for (const auto& [message, problem] : cases) {
+    const QString found = MessageLayoutProblems(message).join(u'|');
+    if (*problem == '\0') {
+      EXPECT_TRUE(found.isEmpty()) << message.toStdString() << ": " << found.toStdString();
+    } else {
+      EXPECT_TRUE(found.contains(QString::fromUtf8(problem)))
+          << message.toStdString() << ": " << found.toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ TEST_F(ProfileScreenTest, SixteenLinesSitOnTheirRulesAndFitThem) {
     EXPECT_LE(label->height(), 16) << "no line reaches the next rule";
     EXPECT_TRUE(label->isVisible());
     EXPECT_FALSE(label->text().trimmed().isEmpty());
+    EXPECT_FALSE(label->text().contains(u'＠')) << "the page does not put the name in";
     EXPECT_FALSE(label->wordWrap());
     EXPECT_EQ(label->font().pixelSize(), 12);
     EXPECT_EQ(label->palette().color(QPalette::WindowText), kInk);

@@ -15,6 +15,6 @@ struct StoryFault {
 
 // Plays every line of the chapter scripts dat/c00 .. dat/c05 of storyFolder through the
 // game window's own dispatcher, offscreen, and reports each line that raises a run-time
-// error, each sound file that is missing, each message that does not fit the message
-// window and each sprite code that is not in the roster in force.
+// error and each that breaks a rule of ChapterRules (files, roster, stage, messages);
+// then, as faults of the file "story", each command or case that no chapter uses.
 QList<StoryFault> CheckStory(const QString& storyFolder);

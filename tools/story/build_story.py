@@ -3,6 +3,11 @@
 
 tools/story/src/cNN.txt  ->  data/dat/cNN   (code page 932, CRLF, no extension)
 
+    /usr/bin/python3 tools/story/build_story.py [--out DIR]
+
+--out writes the scripts into DIR instead of data/dat, to compare them with
+what is committed.
+
 Source lines that start with "#" and blank lines are notes for the writer and
 are left out. Every other line is copied unchanged, so what is written in the
 source is exactly what the player reads. A character that code page 932
@@ -10,6 +15,7 @@ cannot hold stops the build with its file, line and column, because the
 player would otherwise show a replacement mark in the middle of a sentence.
 """
 
+import argparse
 import sys
 from pathlib import Path
 
@@ -43,8 +49,8 @@ def source_path(chapter):
     return SOURCE_DIR / f"c{chapter:02d}.txt"
 
 
-def script_path(chapter):
-    return SCRIPT_DIR / f"c{chapter:02d}"
+def script_path(chapter, folder=SCRIPT_DIR):
+    return folder / f"c{chapter:02d}"
 
 
 def is_note(line):
@@ -100,15 +106,18 @@ def encode_chapter(chapter):
 
 
 def main():
+    parser = argparse.ArgumentParser(description="Build the chapter scripts.")
+    parser.add_argument("--out", type=Path, default=SCRIPT_DIR, help="folder to write into")
+    folder = parser.parse_args().out
     # Every chapter is encoded before any is written, so that a fault in one
     # never leaves a mix of old and new scripts behind.
     try:
         built = {chapter: encode_chapter(chapter) for chapter in CHAPTERS}
-        SCRIPT_DIR.mkdir(parents=True, exist_ok=True)
+        folder.mkdir(parents=True, exist_ok=True)
         for chapter, (data, count) in built.items():
-            target = script_path(chapter)
+            target = script_path(chapter, folder)
             target.write_bytes(data)
-            print(f"{target.relative_to(REPO_DIR)}: {count} lines")
+            print(f"{target}: {count} lines")
     except (StoryError, OSError) as error:
         print(f"build_story: {error}", file=sys.stderr)
         return 1
