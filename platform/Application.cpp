@@ -9,7 +9,7 @@
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("mf_noctil"));
-  setDesktopFileName(QStringLiteral("mf_noctil"));
+  setDesktopFileName(QStringLiteral("io.github.mfnoctil.mf_noctil"));
   setQuitOnLastWindowClosed(false);
   InstallFontSubstitutions();
 }

@@ -1,5 +1,9 @@
 #include "DataPaths.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include "InstallLayout.h"
 #include "Numbers.h"
 #include "ProgramInfo.h"
 #include "SpriteRoster.h"
@@ -18,8 +22,18 @@ QString InDataFolder(const QString& relative) {
 }  // namespace
 
 QString StoryFolder() {
+  static const QString ownStory = StoryFolderOf(AppPath(), kInstalledStoryFromProgram);
   const QString& folder = StoryFolderOverride();
-  return folder.isEmpty() ? AppPath() : folder;
+  return folder.isEmpty() ? ownStory : folder;
+}
+
+QString StoryFolderOf(const QString& programFolder, const QString& installedFromProgram) {
+  const auto holdsStory = [](const QString& folder) {
+    return QFileInfo(folder + QStringLiteral("/dat")).isDir();
+  };
+  if (holdsStory(programFolder)) return programFolder;
+  const QString installed = QDir::cleanPath(programFolder + u'/' + installedFromProgram);
+  return holdsStory(installed) ? installed : programFolder;
 }
 
 void SetStoryFolder(const QString& folder) {

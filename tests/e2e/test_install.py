@@ -16,16 +16,19 @@ from harness import XServer, wait_until
 from title_screen import TITLE_SIZE
 
 INSTALLED_FILES = [
-    "bin/mf_noctil",
-    "lib/mf_noctil/mf_noctil",
-    "lib/mf_noctil/dat/c00",
-    "lib/mf_noctil/dat/c05",
-    "lib/mf_noctil/img/back01",
-    "lib/mf_noctil/img/qe00",
-    "lib/mf_noctil/snd/bell",
-    "share/applications/mf_noctil.desktop",
+    "games/mf_noctil",
+    "lib/games/mf_noctil/mf_noctil",
+    "share/games/mf_noctil/dat/c00",
+    "share/games/mf_noctil/dat/c05",
+    "share/games/mf_noctil/img/back01",
+    "share/games/mf_noctil/img/qe00",
+    "share/games/mf_noctil/snd/bell",
+    "share/applications/io.github.mfnoctil.mf_noctil.desktop",
+    "share/metainfo/io.github.mfnoctil.mf_noctil.metainfo.xml",
     "share/icons/hicolor/32x32/apps/mf_noctil.png",
     "share/icons/hicolor/256x256/apps/mf_noctil.png",
+    "share/man/man6/mf_noctil.6.gz",
+    "share/doc/mf-noctil/copyright",
 ]
 
 
@@ -43,8 +46,8 @@ class InstallTest(unittest.TestCase):
     def test_files_land_in_the_standard_places(self):
         for relative in INSTALLED_FILES:
             self.assertTrue(os.path.isfile(os.path.join(self.prefix, relative)), relative)
-        self.assertTrue(os.access(os.path.join(self.prefix, "bin/mf_noctil"), os.X_OK))
-        with open(os.path.join(self.prefix, "share/applications/mf_noctil.desktop"), encoding="utf-8") as f:
+        self.assertTrue(os.access(os.path.join(self.prefix, "games/mf_noctil"), os.X_OK))
+        with open(os.path.join(self.prefix, "share/applications/io.github.mfnoctil.mf_noctil.desktop"), encoding="utf-8") as f:
             entry = f.read()
         for line in ("Exec=mf_noctil", "Icon=mf_noctil", "Type=Application", "Categories=Game;"):
             self.assertIn(line, entry)
@@ -59,8 +62,8 @@ class InstallTest(unittest.TestCase):
         env = xserver.env()
         env.pop("QT_QPA_PLATFORM", None)
         env.update({"XDG_CONFIG_HOME": config, "XDG_RUNTIME_DIR": runtime, "SDL_AUDIODRIVER": "dummy",
-                    "PATH": os.path.join(self.prefix, "bin") + os.pathsep + env.get("PATH", "")})
-        # Started from elsewhere: the program finds its story beside its own executable.
+                    "PATH": os.path.join(self.prefix, "games") + os.pathsep + env.get("PATH", "")})
+        # Started from elsewhere: the program finds the story it was installed with.
         process = subprocess.Popen(["mf_noctil"], cwd=self.root, env=env, start_new_session=True,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         self.addCleanup(lambda: (os.killpg(process.pid, signal.SIGKILL), process.wait())

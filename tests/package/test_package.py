@@ -1,0 +1,122 @@
+"""The Debian package as `cpack -G DEB` makes it in a built build folder: its control
+fields, its layout, and the program unpacked from it with dpkg-deb, which answers
+--version and plays the first chapter from the story it was packaged with.
+
+Run with MF_BUILD_DIR set to a configured and built build folder and the end-to-end
+helpers on the module path:
+    MF_BUILD_DIR=.../build PYTHONPATH=../e2e /usr/bin/python3 -m unittest -v test_package
+"""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from game_window import GAME_TITLE, STAGE
+from harness import Story, wait_until
+from title_screen import CHOICES, ProgramRun, ProgramTest
+
+APP_ID = "io.github.mfnoctil.mf_noctil"
+PROGRAM = "usr/lib/games/mf_noctil/mf_noctil"
+LAUNCHER = "usr/games/mf_noctil"
+STORY = "usr/share/games/mf_noctil"
+PACKAGED_FILES = [
+    LAUNCHER,
+    PROGRAM,
+    STORY + "/dat/c00",
+    STORY + "/dat/c05",
+    STORY + "/img/back01",
+    STORY + "/snd/bell",
+    "usr/share/applications/%s.desktop" % APP_ID,
+    "usr/share/metainfo/%s.metainfo.xml" % APP_ID,
+    "usr/share/icons/hicolor/16x16/apps/mf_noctil.png",
+    "usr/share/icons/hicolor/256x256/apps/mf_noctil.png",
+    "usr/share/man/man6/mf_noctil.6.gz",
+    "usr/share/doc/mf-noctil/copyright",
+]
+# Every file of the package lies below one of these; nothing in usr/bin or usr/local.
+PACKAGED_FOLDERS = ("usr/games/", "usr/lib/games/mf_noctil/", STORY + "/", "usr/share/applications/",
+                    "usr/share/metainfo/", "usr/share/icons/hicolor/", "usr/share/man/man6/",
+                    "usr/share/doc/mf-noctil/")
+
+
+def run(*command, **options):
+    return subprocess.run(list(command), check=True, capture_output=True, text=True, **options)
+
+
+class PackageTest(ProgramTest):
+    @classmethod
+    def setUpClass(cls):
+        cls.build = os.environ.get("MF_BUILD_DIR")
+        if not cls.build or not os.path.isfile(os.path.join(cls.build, "CPackConfig.cmake")):
+            raise RuntimeError("set MF_BUILD_DIR to a configured and built build folder")
+        os.environ.setdefault("MF_PROGRAM_BIN", os.path.join(cls.build, "mf_noctil"))
+        super().setUpClass()
+        cls.root = tempfile.mkdtemp(prefix="mf-package-")
+        cls.addClassCleanup(shutil.rmtree, cls.root, True)
+        output = os.path.join(cls.root, "out")
+        run("cpack", "-G", "DEB", "-B", output, "--config", os.path.join(cls.build, "CPackConfig.cmake"),
+            cwd=cls.build)
+        packages = [name for name in os.listdir(output) if name.endswith(".deb")]
+        if len(packages) != 1:
+            raise AssertionError("cpack made %r" % packages)
+        cls.package = os.path.join(output, packages[0])
+        cls.unpacked = os.path.join(cls.root, "unpacked")
+        run("dpkg-deb", "-x", cls.package, cls.unpacked)
+
+    def field(self, name):
+        return run("dpkg-deb", "-f", self.package, name).stdout.strip()
+
+    def test_control_fields(self):
+        self.assertEqual(os.path.basename(self.package), "mf-noctil_1.1.0_%s.deb" % self.field("Architecture"))
+        self.assertEqual(self.field("Package"), "mf-noctil")
+        self.assertEqual(self.field("Version"), "1.1.0")
+        self.assertEqual(self.field("Section"), "games")
+        depends = [part.split()[0] for part in self.field("Depends").split(", ")]
+        # From the linked libraries, and what the program loads at run time.
+        for package in ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libsdl2-2.0-0",
+                        "fonts-ipafont-gothic", "qt6-qpa-plugins"):
+            self.assertIn(package, depends)
+
+    def test_layout(self):
+        listing = run("dpkg-deb", "-c", self.package).stdout.splitlines()
+        files = [line.split()[-1].lstrip("./") for line in listing if not line.startswith("d")]
+        owners = {line.split()[1] for line in listing}
+        self.assertEqual(owners, {"root/root"})
+        for relative in PACKAGED_FILES:
+            self.assertIn(relative, files)
+        for relative in files:
+            self.assertTrue(relative.startswith(PACKAGED_FOLDERS), relative)
+        # The program's folder holds the program only: its story is architecture-independent.
+        self.assertEqual(os.listdir(os.path.join(self.unpacked, os.path.dirname(PROGRAM))), ["mf_noctil"])
+        for executable in (LAUNCHER, PROGRAM):
+            self.assertTrue(os.access(os.path.join(self.unpacked, executable), os.X_OK), executable)
+
+    def test_the_unpacked_program_answers_version_without_a_display(self):
+        env = {key: value for key, value in os.environ.items()
+               if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        answer = run(os.path.join(self.unpacked, LAUNCHER), "--version", env=env)
+        self.assertEqual(answer.stdout, "mf_noctil 1.1.0\n")
+
+    def test_the_unpacked_program_plays_its_packaged_story(self):
+        program = ProgramRun(self.xserver, self.binary, Story())
+        self.addCleanup(program.stop)
+        program.executable = os.path.join(self.unpacked, LAUNCHER)  # in place, with nothing beside it
+        program.start()
+        title = program.title_screen(timeout=20)
+        x, y = CHOICES["new"].centre()
+        self.xserver.click(title, x, y)
+        game = program.window(GAME_TITLE, timeout=20)
+
+        def stage_drawn():
+            stage = program.view_of(game).crop(STAGE.x, STAGE.y, STAGE.width, STAGE.height)
+            return len(set(stage.pixels)) > 50 or "ミルフェ ノクティル:" in program.error_output()
+
+        wait_until(stage_drawn, 30, "the prologue's first picture")
+        self.assertNotIn("ミルフェ ノクティル:", program.error_output())
+        self.assertTrue(program.running())
+
+
+if __name__ == "__main__":
+    unittest.main()
