@@ -31,10 +31,11 @@ mf_install() {
 MF_BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libsdl2-dev fonts-ipafont-gothic
   libgl-dev)
 # What the tests add: GoogleTest and Benchmark, an X server to drive the real window in,
-# a light window manager for the tests of what one does with the windows, and the tools
-# that read its screen.
+# a light window manager for the tests of what one does with the windows, the tools
+# that read its screen, and Pillow with the fonts that the drawing tools letter with
+# (the tests check that the tools reproduce the committed files).
 MF_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb openbox xdotool x11-utils imagemagick python3
-  python3-xlib
+  python3-xlib python3-pil fonts-urw-base35 fontconfig
   clang-format)
 # What the fuzz targets add: clang with libFuzzer and the sanitizer runtimes, which
 # clang only recommends and so does not bring along on its own.

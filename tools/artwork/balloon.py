@@ -8,7 +8,7 @@ opaque or fully transparent, so the tail has a hard edge on any picture.
 
 from PIL import Image, ImageDraw
 
-from paint import bezier
+from paintkit.curves import bezier
 
 SIZE = (32, 32)
 BASE = (4, 20)  # left and right end of the base on the lowest row

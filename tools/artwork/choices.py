@@ -6,9 +6,9 @@ title's own ground (member 0), and the same word in violet with a faint glow
 from PIL import Image
 
 import fonts
-import paint
+from paintkit import canvas
 from layout import corners
-from paint import SCALE
+from paintkit.canvas import SCALE
 
 PINK = (214, 86, 142)
 VIOLET = (122, 70, 196)
@@ -25,19 +25,19 @@ def _lettering(choice):
     """The words of a choice centred in its box, as a coverage mask."""
     size = choice.box[2:]
     font = fonts.script(round(SIZES[choice.name] * SCALE))
-    canvas, draw = paint.mask(size)
+    lettering, draw = canvas.mask(size)
     left, top, right, bottom = draw.textbbox((0, 0), choice.words, font=font)
-    x = (canvas.width - (right - left)) / 2 - left
+    x = (lettering.width - (right - left)) / 2 - left
     # Centre the band from the top of the capitals down to the baseline, so
     # that every word sits on the same line whatever its letters.
     cap_top = draw.textbbox((0, 0), "E", font=font)[1]
     baseline = font.getmetrics()[0]
-    y = (canvas.height - (baseline - cap_top)) / 2 - cap_top
+    y = (lettering.height - (baseline - cap_top)) / 2 - cap_top
     # A descender that would touch the lower edge lifts the words just enough.
-    y -= max(0, draw.textbbox((x, y), choice.words, font=font)[3] - (canvas.height - MARGIN * SCALE))
-    _check_fit(draw.textbbox((x, y), choice.words, font=font), canvas.size, choice)
+    y -= max(0, draw.textbbox((x, y), choice.words, font=font)[3] - (lettering.height - MARGIN * SCALE))
+    _check_fit(draw.textbbox((x, y), choice.words, font=font), lettering.size, choice)
     draw.text((x, y), choice.words, font=font, fill=255)
-    return paint.shrink(canvas, size)
+    return canvas.shrink(lettering, size)
 
 
 def _check_fit(ink, canvas_size, choice):
@@ -63,15 +63,15 @@ def _inside(size, reach):
 
 
 def normal(ground, choice):
-    letters = paint.multiply(_lettering(choice), _inside(ground.size, 1))
-    return paint.wash(ground, PINK, letters)
+    letters = canvas.multiply(_lettering(choice), _inside(ground.size, 1))
+    return canvas.wash(ground, PINK, letters)
 
 
 def highlighted(ground, choice):
-    letters = paint.multiply(_lettering(choice), _inside(ground.size, 1))
-    halo = paint.multiply(paint.glow(letters, 2.2, 1.5), _inside(ground.size, 3))
-    lit = paint.wash(ground, VIOLET_GLOW, halo, 0.7)
-    return paint.wash(lit, VIOLET, letters)
+    letters = canvas.multiply(_lettering(choice), _inside(ground.size, 1))
+    halo = canvas.multiply(canvas.glow(letters, 2.2, 1.5), _inside(ground.size, 3))
+    lit = canvas.wash(ground, VIOLET_GLOW, halo, 0.7)
+    return canvas.wash(lit, VIOLET, letters)
 
 
 def cut(title, choice):

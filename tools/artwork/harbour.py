@@ -9,7 +9,8 @@ import math
 import random
 
 
-from paint import SCALE, bezier, mask, scaled, shrink
+from paintkit.canvas import SCALE, mask, at_scale, shrink
+from paintkit.curves import bezier
 
 QUAY = 247  # the line where the houses meet the water
 WATER_END = 274
@@ -48,8 +49,8 @@ def _gable(left, right, top, rng):
 
 
 def _house(draw, rng, left, right, top):
-    draw.rectangle(scaled([(left, top), (right, QUAY)]), fill=255)
-    draw.polygon(scaled(_gable(left, right, top, rng)), fill=255)
+    draw.rectangle(at_scale([(left, top), (right, QUAY)]), fill=255)
+    draw.polygon(at_scale(_gable(left, right, top, rng)), fill=255)
 
 
 def _row_of_houses(fronts, backs, rng, start, end, width_of):
@@ -67,11 +68,11 @@ def _row_of_houses(fronts, backs, rng, start, end, width_of):
 
 def _clock_tower(draw, face):
     """The old quarter's clock tower, its dial left as a pale disc."""
-    draw.rectangle(scaled([(30, 172), (50, QUAY)]), fill=255)
-    draw.rectangle(scaled([(28, 168), (52, 173)]), fill=255)
-    draw.polygon(scaled([(29, 168), (40, 138), (51, 168)]), fill=255)
-    draw.line(scaled([(40, 138), (40, 130)]), fill=255, width=SCALE)
-    face.ellipse(scaled([(34, 178), (46, 190)]), fill=255)
+    draw.rectangle(at_scale([(30, 172), (50, QUAY)]), fill=255)
+    draw.rectangle(at_scale([(28, 168), (52, 173)]), fill=255)
+    draw.polygon(at_scale([(29, 168), (40, 138), (51, 168)]), fill=255)
+    draw.line(at_scale([(40, 138), (40, 130)]), fill=255, width=SCALE)
+    face.ellipse(at_scale([(34, 178), (46, 190)]), fill=255)
 
 
 def _ship(draw, centre, length, mast_height):
@@ -80,19 +81,19 @@ def _ship(draw, centre, length, mast_height):
     half = length / 2
     deck, keel = QUAY - 7, QUAY + 1
     hull = [(centre - half - 4, deck), (centre + half + 2, deck), (centre + half - 3, keel), (centre - half + 2, keel)]
-    draw.polygon(scaled(hull), fill=255)
+    draw.polygon(at_scale(hull), fill=255)
     for offset, height in ((-0.55, 0.85), (0.0, 1.0), (0.55, 0.9)):
         x = centre + offset * half
         top = QUAY - 7 - mast_height * height
-        draw.line(scaled([(x, QUAY - 7), (x, top)]), fill=255, width=round(1.1 * s))
+        draw.line(at_scale([(x, QUAY - 7), (x, top)]), fill=255, width=round(1.1 * s))
         for yard in (0.35, 0.62, 0.85):
             y = top + mast_height * height * (1 - yard) * 0.9
             spread = half * 0.42 * yard
-            draw.line(scaled([(x - spread, y), (x + spread, y)]), fill=255, width=round(1.4 * s))
+            draw.line(at_scale([(x - spread, y), (x + spread, y)]), fill=255, width=round(1.4 * s))
     bow = centre - half - 4
-    draw.line(scaled([(bow, QUAY - 7), (bow - 12, QUAY - 14)]), fill=255, width=s)
+    draw.line(at_scale([(bow, QUAY - 7), (bow - 12, QUAY - 14)]), fill=255, width=s)
     foremast_top = (centre - 0.55 * half, QUAY - 7 - mast_height * 0.85)
-    draw.line(scaled([(bow - 12, QUAY - 14), foremast_top]), fill=160, width=max(1, s // 2))
+    draw.line(at_scale([(bow - 12, QUAY - 14), foremast_top]), fill=160, width=max(1, s // 2))
 
 
 def skyline(size, seed):
@@ -116,7 +117,7 @@ def windows(size, seed):
     for _ in range(26):
         x = rng.uniform(58, 194)
         y = rng.uniform(QUAY - 14, QUAY - 4)
-        draw.rectangle(scaled([(x, y), (x + 1.4, y + 2)]), fill=255)
+        draw.rectangle(at_scale([(x, y), (x + 1.4, y + 2)]), fill=255)
     return shrink(lit, size)
 
 
@@ -128,7 +129,7 @@ def water(size, seed):
         y = rng.uniform(QUAY + 3, WATER_END - 2)
         x = rng.uniform(-10, size[0])
         length = rng.uniform(6, 22) * (1 + (y - QUAY) / 20)
-        draw.line(scaled([(x, y), (x + length, y)]), fill=255, width=max(1, round(SCALE * 0.6)))
+        draw.line(at_scale([(x, y), (x + length, y)]), fill=255, width=max(1, round(SCALE * 0.6)))
     return shrink(ripples, size)
 
 
@@ -141,7 +142,7 @@ def reflections(size, lanterns):
         for row in range(int(QUAY + 2), WATER_END - 3, 2):
             wobble = math.sin(row * 1.7 + x) * 1.2
             half = height * 0.35 * (1 - (row - QUAY) / (WATER_END - QUAY))
-            draw.line(scaled([(x + wobble - half, row), (x + wobble + half, row)]), fill=255, width=SCALE)
+            draw.line(at_scale([(x + wobble - half, row), (x + wobble + half, row)]), fill=255, width=SCALE)
     return shrink(streaks, size)
 
 
@@ -157,8 +158,8 @@ def lantern_shapes(size, lanterns):
         crown = (x, y - half * 1.08)
         outline = bezier([(x - foot, y + half), (x - top * 1.25, y - half * 0.2), (x - top, y - half), crown], 12)
         outline += bezier([crown, (x + top, y - half), (x + top * 1.25, y - half * 0.2), (x + foot, y + half)], 12)
-        draw.polygon(scaled(outline), fill=255)
-        light.ellipse(scaled([(x - top * 0.8, y - half * 0.1), (x + top * 0.8, y + half * 1.05)]), fill=255)
+        draw.polygon(at_scale(outline), fill=255)
+        light.ellipse(at_scale([(x - top * 0.8, y - half * 0.1), (x + top * 0.8, y + half * 1.05)]), fill=255)
     return shrink(bodies, size), shrink(glows, size)
 
 
@@ -186,7 +187,7 @@ def stars(size, seed, count, bottom):
         sparks.append((rng.uniform(4, size[0] - 4), rng.uniform(3, bottom) ** 1.0, rng.uniform(0.35, 0.9)))
     dots, draw = mask(size)
     for x, y, r in sparks:
-        draw.ellipse(scaled([(x - r, y - r), (x + r, y + r)]), fill=255)
+        draw.ellipse(at_scale([(x - r, y - r), (x + r, y + r)]), fill=255)
     return shrink(dots, size)
 
 
@@ -194,8 +195,8 @@ def moon(size, centre, radius):
     """A thin crescent: a disc with an offset disc taken away."""
     crescent, draw = mask(size)
     cx, cy = centre
-    draw.ellipse(scaled([(cx - radius, cy - radius), (cx + radius, cy + radius)]), fill=255)
+    draw.ellipse(at_scale([(cx - radius, cy - radius), (cx + radius, cy + radius)]), fill=255)
     shift = radius * 0.45
     lift = shift * 0.4
-    draw.ellipse(scaled([(cx - radius + shift, cy - radius - lift), (cx + radius + shift, cy + radius - lift)]), fill=0)
+    draw.ellipse(at_scale([(cx - radius + shift, cy - radius - lift), (cx + radius + shift, cy + radius - lift)]), fill=0)
     return shrink(crescent, size)

@@ -9,7 +9,7 @@ finest details, which would only blur at 16 pixels.
 import math
 
 from iconcanvas import IconCanvas
-from paint import bezier
+from paintkit.curves import bezier
 
 NIGHT_TOP = (30, 36, 82)
 NIGHT_FOOT = (70, 48, 108)

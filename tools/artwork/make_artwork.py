@@ -16,11 +16,12 @@ from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(1, os.path.dirname(HERE))  # the painting kit shared with tools/media
 
 import balloon  # noqa: E402
 import choices  # noqa: E402
 import dialogs  # noqa: E402
-import gif  # noqa: E402
+from paintkit import gif  # noqa: E402
 import icons  # noqa: E402
 import profile  # noqa: E402
 import title  # noqa: E402

@@ -10,9 +10,10 @@ from collections import namedtuple
 
 from PIL import Image, ImageStat
 
-import noise
-import paint
-from paint import bezier, scaled
+from paintkit import noise
+from paintkit import canvas
+from paintkit.canvas import at_scale
+from paintkit.curves import bezier
 
 Stock = namedtuple("Stock", "paper fibre_light fibre_dark edge_shade")
 
@@ -23,7 +24,7 @@ IVORY = Stock((252, 249, 241), (255, 255, 252), (222, 212, 196), (230, 220, 200)
 def _fibres(size, seed, count, light):
     """Short, gently bent hairlines scattered over the sheet."""
     rng = random.Random(seed)
-    hairs, draw = paint.mask(size)
+    hairs, draw = canvas.mask(size)
     for _ in range(count):
         x, y = rng.uniform(-10, size[0]), rng.uniform(-10, size[1])
         length = rng.uniform(5, 22)
@@ -32,15 +33,15 @@ def _fibres(size, seed, count, light):
         end = (x + direction[0] * length, y + direction[1] * length)
         middle = ((x + end[0]) / 2 + bend, (y + end[1]) / 2 - bend)
         shade = rng.randint(110, 255) if light else rng.randint(70, 200)
-        draw.line(scaled(bezier([(x, y), middle, end], 10)), fill=shade, width=rng.choice((1, 2, 2, 3)))
-    return paint.shrink(hairs, size)
+        draw.line(at_scale(bezier([(x, y), middle, end], 10)), fill=shade, width=rng.choice((1, 2, 2, 3)))
+    return canvas.shrink(hairs, size)
 
 
 def _edges(size, reach):
     """255 at the rim of the sheet, fading to 0 at `reach` pixels inside it;
     corners, being near two edges, come out darkest."""
     width, height = size
-    rim = paint.mask(size, scale=1)[0]
+    rim = canvas.mask(size, scale=1)[0]
     for y in range(height):
         across = max(0.0, 1 - min(y, height - 1 - y) / reach)
         for x in range(width):
@@ -62,12 +63,12 @@ def _recentred(picture, region, colour):
 def sheet(size, seed, rim, flat_region, stock=YELLOW):
     """A sheet of the paper whose edges darken over `rim` pixels; the sheet's
     colour is kept true to the paper colour within `flat_region`."""
-    picture = paint.solid(size, stock.paper)
+    picture = canvas.solid(size, stock.paper)
     pulp = noise.fractal(size, seed, [(60, 1.0), (22, 0.7), (8, 0.35)])
-    picture = paint.modulate(picture, noise.centred(pulp, 0.9), 0.026)
+    picture = canvas.modulate(picture, noise.centred(pulp, 0.9), 0.026)
     area = size[0] * size[1]
-    picture = paint.wash(picture, stock.fibre_dark, _fibres(size, seed + 1, area // 700, False), 0.3)
-    picture = paint.wash(picture, stock.fibre_light, _fibres(size, seed + 2, area // 500, True), 0.55)
-    picture = paint.modulate(picture, noise.grain(size, seed + 3), 0.02)
+    picture = canvas.wash(picture, stock.fibre_dark, _fibres(size, seed + 1, area // 700, False), 0.3)
+    picture = canvas.wash(picture, stock.fibre_light, _fibres(size, seed + 2, area // 500, True), 0.55)
+    picture = canvas.modulate(picture, noise.grain(size, seed + 3), 0.02)
     picture = _recentred(picture, flat_region, stock.paper)
-    return paint.wash(picture, stock.edge_shade, _edges(size, rim), 0.8)
+    return canvas.wash(picture, stock.edge_shade, _edges(size, rim), 0.8)

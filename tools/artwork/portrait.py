@@ -7,8 +7,8 @@ Coordinates are pixels of the portrait, 170 wide and 240 high.
 
 from PIL import Image, ImageChops
 
-import noise
-from paint import bezier, through
+from paintkit import noise
+from paintkit.curves import bezier, through
 from watercolour import WORK, Sheet
 
 SIZE = (170, 240)

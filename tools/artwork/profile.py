@@ -8,10 +8,10 @@ laid so that each line sits on one, just below the letters.
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 import fonts
-import paint
+from paintkit import canvas
 import paper
 import portrait
-from paint import SCALE
+from paintkit.canvas import SCALE
 
 PAGE_SIZE = (400, 500)
 SEED = 3_350
@@ -42,7 +42,7 @@ def _ruled(bare):
     draw = ImageDraw.Draw(page)
     for y in rules():
         draw.line([(RULE_SPAN[0], y), (RULE_SPAN[1], y)], fill=RULE)
-    margin = paint.solid(page.size, MARGIN_RULE)
+    margin = canvas.solid(page.size, MARGIN_RULE)
     stripe = Image.new("L", page.size, 0)
     ImageDraw.Draw(stripe).line([(MARGIN_X, 0), (MARGIN_X, page.height)], fill=200)
     return Image.composite(margin, page, stripe)
@@ -55,12 +55,12 @@ def _right_aligned(draw, font, text, baseline):
 
 
 def _heading(page):
-    about, draw = paint.mask(PAGE_SIZE)
+    about, draw = canvas.mask(PAGE_SIZE)
     _right_aligned(draw, fonts.script(17 * SCALE), "About", 19)
-    name, write = paint.mask(PAGE_SIZE)
+    name, write = canvas.mask(PAGE_SIZE)
     _right_aligned(write, fonts.script(27 * SCALE), "Erneo Rochefe", FIRST_RULE - 3)
-    page = paint.wash(page, HEADING, paint.shrink(about, PAGE_SIZE))
-    return paint.wash(page, NAME, paint.shrink(name, PAGE_SIZE))
+    page = canvas.wash(page, HEADING, canvas.shrink(about, PAGE_SIZE))
+    return canvas.wash(page, NAME, canvas.shrink(name, PAGE_SIZE))
 
 
 def _with_portrait(page, bare):

@@ -9,10 +9,10 @@ from PIL import Image, ImageDraw, ImageFilter
 
 import fonts
 import harbour
-import noise
-import paint
+from paintkit import noise
+from paintkit import canvas
 from layout import CHOICES, TITLE_SIZE, corners
-from paint import SCALE
+from paintkit.canvas import SCALE
 
 SEED = 1_110
 
@@ -65,20 +65,20 @@ def _lantern_may_stand(x, y, height):
 
 
 def _ground():
-    ground = paint.solid(TITLE_SIZE, CREAM)
-    ground = paint.wash(ground, BLUSH, paint.radial(TITLE_SIZE, (0, 300), (260, 230)))
-    ground = paint.wash(ground, BLUSH, paint.radial(TITLE_SIZE, (300, 170), (170, 200)), 0.7)
-    sky = paint.vertical(TITLE_SIZE, [(0, 255), (60, 170), (128, 0)])
-    return paint.wash(ground, TWILIGHT, sky, 0.95)
+    ground = canvas.solid(TITLE_SIZE, CREAM)
+    ground = canvas.wash(ground, BLUSH, canvas.radial(TITLE_SIZE, (0, 300), (260, 230)))
+    ground = canvas.wash(ground, BLUSH, canvas.radial(TITLE_SIZE, (300, 170), (170, 200)), 0.7)
+    sky = canvas.vertical(TITLE_SIZE, [(0, 255), (60, 170), (128, 0)])
+    return canvas.wash(ground, TWILIGHT, sky, 0.95)
 
 
 def _harbour(picture, clear):
     def layer(base, colour, coverage, opacity):
-        return paint.wash(base, colour, paint.multiply(coverage, clear), opacity)
+        return canvas.wash(base, colour, canvas.multiply(coverage, clear), opacity)
 
     fronts, backs, dial = harbour.skyline(TITLE_SIZE, SEED)
     quay, end = harbour.QUAY, harbour.WATER_END
-    water = paint.vertical(TITLE_SIZE, [(quay - 1, 0), (quay, 255), (end - 14, 150), (end, 0)])
+    water = canvas.vertical(TITLE_SIZE, [(quay - 1, 0), (quay, 255), (end - 14, 150), (end, 0)])
     picture = layer(picture, WATER, water, 0.9)
     picture = layer(picture, RIPPLE, harbour.water(TITLE_SIZE, SEED + 1), 0.8)
     picture = layer(picture, HOUSES_BACK, backs, 1.0)
@@ -91,23 +91,23 @@ def _harbour(picture, clear):
 def _lanterns(picture, clear):
     placed = harbour.scatter_lanterns(SEED + 3, 24, _lantern_may_stand)
     bodies, flames = harbour.lantern_shapes(TITLE_SIZE, placed)
-    halo = paint.glow(bodies, 3.5, 1.5)
+    halo = canvas.glow(bodies, 3.5, 1.5)
     for colour, coverage, opacity in (
         (LAMPLIGHT, harbour.reflections(TITLE_SIZE, placed), 0.55),
         (HALO, halo, 0.55),
         (LANTERN, bodies, 0.9),
-        (FLAME, paint.multiply(flames, bodies), 0.85),
+        (FLAME, canvas.multiply(flames, bodies), 0.85),
     ):
-        picture = paint.wash(picture, colour, paint.multiply(coverage, clear), opacity)
+        picture = canvas.wash(picture, colour, canvas.multiply(coverage, clear), opacity)
     return picture
 
 
 def _night_sky(picture, clear):
     sparks = harbour.stars(TITLE_SIZE, SEED + 4, 46, 92)
-    picture = paint.wash(picture, STARLIGHT, paint.multiply(sparks, clear), 0.9)
+    picture = canvas.wash(picture, STARLIGHT, canvas.multiply(sparks, clear), 0.9)
     crescent = harbour.moon(TITLE_SIZE, (266, 24), 9)
-    picture = paint.wash(picture, HALO, paint.glow(crescent, 6, 0.9), 0.5)
-    return paint.wash(picture, MOON, crescent, 1.0)
+    picture = canvas.wash(picture, HALO, canvas.glow(crescent, 6, 0.9), 0.5)
+    return canvas.wash(picture, MOON, crescent, 1.0)
 
 
 def _spaced_text(draw, font, text, centre_x, top, tracking):
@@ -120,40 +120,40 @@ def _spaced_text(draw, font, text, centre_x, top, tracking):
 
 
 def _title_lettering():
-    name, draw = paint.mask(TITLE_SIZE)
+    name, draw = canvas.mask(TITLE_SIZE)
     _spaced_text(draw, fonts.japanese(27 * SCALE), TITLE, 150 * SCALE, TITLE_TOP * SCALE, 1.6 * SCALE)
-    subtitle, write = paint.mask(TITLE_SIZE)
+    subtitle, write = canvas.mask(TITLE_SIZE)
     _spaced_text(write, fonts.script(22 * SCALE), SUBTITLE, 150 * SCALE, SUBTITLE_TOP * SCALE, 0.6 * SCALE)
-    return paint.shrink(name, TITLE_SIZE), paint.shrink(subtitle, TITLE_SIZE)
+    return canvas.shrink(name, TITLE_SIZE), canvas.shrink(subtitle, TITLE_SIZE)
 
 
 def _ornament():
     """Hairlines either side of a small lantern-shaped diamond under the name."""
-    line, draw = paint.mask(TITLE_SIZE)
+    line, draw = canvas.mask(TITLE_SIZE)
     y = ORNAMENT_Y * SCALE
     for start, end in ((92, 140), (160, 208)):
         draw.line([(start * SCALE, y), (end * SCALE, y)], fill=255, width=SCALE // 2)
     diamond = [(150, ORNAMENT_Y - 4), (153, ORNAMENT_Y), (150, ORNAMENT_Y + 4), (147, ORNAMENT_Y)]
-    draw.polygon(paint.scaled(diamond), fill=255)
+    draw.polygon(canvas.at_scale(diamond), fill=255)
     for x in (143, 157):
-        draw.ellipse(paint.scaled([(x - 1, ORNAMENT_Y - 1), (x + 1, ORNAMENT_Y + 1)]), fill=255)
-    return paint.shrink(line, TITLE_SIZE)
+        draw.ellipse(canvas.at_scale([(x - 1, ORNAMENT_Y - 1), (x + 1, ORNAMENT_Y + 1)]), fill=255)
+    return canvas.shrink(line, TITLE_SIZE)
 
 
 def _letter(picture):
     name, subtitle = _title_lettering()
-    picture = paint.wash(picture, (255, 252, 248), paint.glow(name, 3, 1.4), 0.75)
-    ink = paint.vertical_colours(TITLE_SIZE, [(TITLE_TOP + 6, INK_TOP), (TITLE_TOP + 30, INK_FOOT)])
+    picture = canvas.wash(picture, (255, 252, 248), canvas.glow(name, 3, 1.4), 0.75)
+    ink = canvas.vertical_colours(TITLE_SIZE, [(TITLE_TOP + 6, INK_TOP), (TITLE_TOP + 30, INK_FOOT)])
     picture = Image.composite(ink, picture, name)
-    picture = paint.wash(picture, (255, 252, 248), paint.glow(subtitle, 2, 1.2), 0.6)
-    picture = paint.wash(picture, ROSE_GOLD, subtitle, 1.0)
-    return paint.wash(picture, HAIRLINE, _ornament(), 1.0)
+    picture = canvas.wash(picture, (255, 252, 248), canvas.glow(subtitle, 2, 1.2), 0.6)
+    picture = canvas.wash(picture, ROSE_GOLD, subtitle, 1.0)
+    return canvas.wash(picture, HAIRLINE, _ornament(), 1.0)
 
 
 def _paper(picture):
     mottle = noise.centred(noise.fractal(TITLE_SIZE, SEED + 5, [(48, 1.0), (16, 0.6), (6, 0.3)]), 0.8)
-    picture = paint.modulate(picture, mottle, 0.012)
-    return paint.modulate(picture, noise.grain(TITLE_SIZE, SEED + 6), 0.018)
+    picture = canvas.modulate(picture, mottle, 0.012)
+    return canvas.modulate(picture, noise.grain(TITLE_SIZE, SEED + 6), 0.018)
 
 
 def draw():

@@ -8,7 +8,7 @@ rules show through the paint as they would through real washes.
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
-import noise
+from paintkit import noise
 
 WORK = 2  # painting resolution, relative to the finished picture
 DRAW = 8  # drawing resolution of shapes, relative to the finished picture

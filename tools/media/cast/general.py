@@ -5,7 +5,8 @@ medals and a sabre at his side."""
 from dataclasses import replace
 
 from paint.body import Skin, cloth, draw_head, draw_neck, glove_hand, make_face, sleeve
-from paint.figure import Sheet, darker, draw_brows, draw_face, lighter
+from paintkit.colour import darker, lighter
+from paint.figure import Sheet, draw_brows, draw_face
 
 SKIN = Skin((236, 206, 186), (206, 168, 148))
 HAIR = (178, 178, 180)

@@ -2,7 +2,8 @@
 navy uniform with silver braid and white gloves. Tall, straight, composed."""
 
 from paint.body import Skin, bangs_shadow, cloth, draw_head, draw_neck, glove_hand, make_face, sleeve
-from paint.figure import Sheet, darker, draw_brows, draw_face, lighter
+from paintkit.colour import darker, lighter
+from paint.figure import Sheet, draw_brows, draw_face
 
 SKIN = Skin((248, 229, 216), (228, 194, 182))
 HAIR = (196, 202, 214)

@@ -3,7 +3,8 @@ eyes, goggles pushed up on her head, a brown work apron over a cream dress with
 the sleeves rolled to the elbow."""
 
 from paint.body import Skin, bangs_shadow, cloth, draw_head, draw_neck, glove_hand, make_face, sleeve
-from paint.figure import Sheet, darker, draw_brows, draw_face
+from paintkit.colour import darker
+from paint.figure import Sheet, draw_brows, draw_face
 
 SKIN = Skin((250, 232, 220), (232, 198, 186))
 HAIR = (58, 44, 54)

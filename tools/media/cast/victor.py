@@ -3,7 +3,8 @@ green eyes, a slate jacket with crimson lapels and cuffs worn open at the neck,
 a leather cross-strap, one hand on his hip."""
 
 from paint.body import Skin, bangs_shadow, cloth, draw_head, draw_neck, glove_hand, make_face, sleeve
-from paint.figure import Sheet, darker, draw_brows, draw_face
+from paintkit.colour import darker
+from paint.figure import Sheet, draw_brows, draw_face
 
 SKIN = Skin((246, 222, 204), (222, 184, 166))
 HAIR = (160, 70, 42)

@@ -8,7 +8,7 @@ import wave
 
 from PIL import Image
 
-from output.formats import KEY
+from paintkit.gif import KEY
 
 # A keyed picture may hold the key itself, or colours at least this far from it,
 # so that no edge pixel can pass for "almost transparent".

@@ -1,4 +1,5 @@
-"""Writers for the picture formats the player reads: JPEG, 24-bit BMP, GIF and ICO.
+"""Writers for the picture formats the player reads: JPEG, 24-bit BMP and ICO (GIF is
+written by paintkit.gif).
 
 Files are written without an extension, as the player names them. Nothing that
 changes between runs (time stamps, random palettes) goes into a file, so running
@@ -7,9 +8,6 @@ the tool twice gives the same bytes.
 
 import struct
 
-from PIL import Image, ImageChops, features
-
-KEY = (255, 0, 128)
 JPEG_QUALITY = 85
 
 
@@ -20,53 +18,6 @@ def save_jpeg(img, path):
 def save_bmp(img, path):
     """A plain uncompressed 24-bit BMP."""
     img.convert("RGB").save(path, "BMP")
-
-
-def _palette_method():
-    """libimagequant picks far better palettes for soft gradients than median cut; the
-    octree is the fallback where Pillow was built without it. Both are deterministic."""
-    if features.check("libimagequant"):
-        return Image.Quantize.LIBIMAGEQUANT
-    return Image.Quantize.FASTOCTREE
-
-
-def _plain_rgb(img):
-    """The picture rebuilt from its bytes. Pillow keeps RGB pixels in four bytes and some
-    operations leave the unused fourth byte at zero, which libimagequant then reads as
-    full transparency and collapses the whole picture to one colour."""
-    rgb = img.convert("RGB")
-    return Image.frombytes("RGB", rgb.size, rgb.tobytes())
-
-
-def save_gif(img, path):
-    """An opaque picture: a 256-colour palette fitted to it, Floyd-Steinberg dithered."""
-    rgb = _plain_rgb(img)
-    palette = rgb.quantize(256, method=_palette_method())
-    rgb.quantize(palette=palette, dither=Image.Dither.FLOYDSTEINBERG).save(path, "GIF", optimize=False)
-
-
-def key_mask(img):
-    """255 where a pixel is exactly the colour key."""
-    diff = ImageChops.difference(img.convert("RGB"), Image.new("RGB", img.size, KEY))
-    r, g, b = diff.split()
-    return ImageChops.lighter(ImageChops.lighter(r, g), b).point(lambda v: 255 if v == 0 else 0)
-
-
-def save_keyed_gif(img, path, dither=False):
-    """A picture shown through the colour key: 255 colours for the picture itself and
-    the key as the last palette entry, used for every key pixel and nothing else."""
-    rgb = _plain_rgb(img)
-    keyed = key_mask(rgb)
-    solid = rgb.copy()
-    solid.paste((0, 0, 0), (0, 0) + rgb.size, keyed)
-    palette = solid.quantize(255, method=_palette_method())
-    mode = Image.Dither.FLOYDSTEINBERG if dither else Image.Dither.NONE
-    indexed = solid.quantize(palette=palette, dither=mode)
-    colours = (indexed.getpalette() or [])[:255 * 3]
-    colours += [0] * (255 * 3 - len(colours))
-    indexed.putpalette(colours + list(KEY))
-    indexed.paste(255, (0, 0) + rgb.size, keyed)
-    indexed.save(path, "GIF", optimize=False)
 
 
 def save_ico(rgba, path):

@@ -7,7 +7,8 @@ the upper left, so shadows lie along right and lower edges.
 
 from dataclasses import dataclass
 
-from paint.figure import Face, darker, lighter, mix
+from paintkit.colour import darker, lighter, mix
+from paint.figure import Face
 
 
 @dataclass

@@ -12,24 +12,11 @@ from dataclasses import dataclass, field
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
-KEY = (255, 0, 128)
+from paintkit.colour import lighter, mix
+from paintkit.curves import through
+from paintkit.gif import KEY
+
 SPRITE_SIZE = (200, 400)
-
-
-def _catmull(run, steps):
-    """Points along a Catmull-Rom curve through run, ends included."""
-    pts = [run[0]] + run + [run[-1]]
-    out = []
-    for i in range(1, len(pts) - 2):
-        p0, p1, p2, p3 = pts[i - 1], pts[i], pts[i + 1], pts[i + 2]
-        for k in range(steps):
-            t = k / steps
-            t2, t3 = t * t, t * t * t
-            out.append(tuple(0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2
-                                    + (-a + 3 * b - 3 * c + d) * t3)
-                             for a, b, c, d in zip(p0, p1, p2, p3)))
-    out.append(run[-1])
-    return out
 
 
 def smooth(points, steps=6):
@@ -41,13 +28,13 @@ def smooth(points, steps=6):
     xy = [(p[0], p[1]) for p in points]
     if not sharp:
         ring = xy[-1:] + xy + xy[:2]
-        return _catmull(ring, steps)[steps:-steps - 1]
+        return through(ring, closed=False, steps=steps)[steps:-steps - 1]
     start = sharp[0]
     ring = xy[start:] + xy[:start] + [xy[start]]
     marks = [i for i, p in enumerate(points[start:] + points[:start]) if len(p) > 2] + [len(xy)]
     out = []
     for a, b in zip(marks, marks[1:]):
-        out += _catmull(ring[a:b + 1], steps)[:-1]
+        out += through(ring[a:b + 1], closed=False, steps=steps)[:-1]
     return out
 
 
@@ -106,7 +93,7 @@ class Sheet:
             elif kind == "poly":
                 d.polygon([(p[0] * s - x0, p[1] * s - y0) for p in shape[1]], fill=255)
             elif kind == "cline":
-                d.line([(x * s - x0, y * s - y0) for x, y in _catmull(list(shape[1]), 6)], fill=255,
+                d.line([(x * s - x0, y * s - y0) for x, y in through(list(shape[1]), closed=False, steps=6)], fill=255,
                        width=max(1, int(round(shape[2] * s))), joint="curve")
             elif kind == "line":
                 d.line([(x * s - x0, y * s - y0) for x, y in shape[1]], fill=255,
@@ -261,7 +248,7 @@ def draw_eye(sheet, face, cx, cy, w, h, look, far, name):
     sheet.part([("ellipse", ix, iy, iw, ih)], face.iris, line=False, clip=name,
                shade=[(face.iris_dark, 0, -ih * 0.9)])
     sheet.part([("ellipse", ix, iy + ih * 0.25, iw * 0.55, ih * 0.45)],
-               _lighter(face.iris, 0.35), line=False, clip=name)
+               lighter(face.iris, 0.35), line=False, clip=name)
     pr = iw * 0.45 * look.pupil
     sheet.part([("ellipse", ix, iy, pr, pr * 1.25)], face.iris_dark, line=False, clip=name)
     sheet.dot(ix - iw * 0.38, iy - ih * 0.38, max(0.9, iw * 0.26), (255, 255, 255), clip=name)
@@ -276,7 +263,7 @@ def draw_eye(sheet, face, cx, cy, w, h, look, far, name):
     else:
         ox, oy = outer
         sheet.stroke([inner_pt, (ox + sign * 1.4, oy + 0.9)], lash, face.lash_width * 0.8)
-    sheet.stroke(bottom[3:10], _mix(lash, face.skin_shade, 0.55), 0.8)
+    sheet.stroke(bottom[3:10], mix(lash, face.skin_shade, 0.55), 0.8)
 
 
 def draw_brow(sheet, face, cx, y, look, far):
@@ -299,15 +286,15 @@ def draw_mouth(sheet, face, look):
     lip = face.lips
     kind = look.mouth
     if kind == "line":
-        sheet.stroke([(mx - 5, my - 0.2), (mx, my + 0.4), (mx + 4, my)], _mix(lip, dark, 0.5), 1.1)
+        sheet.stroke([(mx - 5, my - 0.2), (mx, my + 0.4), (mx + 4, my)], mix(lip, dark, 0.5), 1.1)
     elif kind == "smile":
         sheet.stroke([(mx - 6, my - 1.6), (mx - 2, my + 0.6), (mx + 2, my + 0.6), (mx + 5, my - 1.4)],
-                     _mix(lip, dark, 0.45), 1.1)
+                     mix(lip, dark, 0.45), 1.1)
     elif kind == "tight":
-        sheet.stroke([(mx - 5, my + 0.8), (mx, my), (mx + 4, my + 0.9)], _mix(lip, dark, 0.6), 1.2)
+        sheet.stroke([(mx - 5, my + 0.8), (mx, my), (mx + 4, my + 0.9)], mix(lip, dark, 0.6), 1.2)
     elif kind == "frown":
         sheet.stroke([(mx - 5, my + 1.5), (mx - 1, my - 0.3), (mx + 4, my + 1.4)],
-                     _mix(lip, dark, 0.55), 1.1)
+                     mix(lip, dark, 0.55), 1.1)
     elif kind == "o":
         sheet.part([("ellipse", mx, my + 1, 3.2, 4.0)], dark, lw=0.7,
                    details=[((200, 90, 96), [("ellipse", mx, my + 3.6, 2.4, 1.6)])])
@@ -348,7 +335,7 @@ def draw_face(sheet, face, look, brows=True):
     w, h = face.eye_size
     if look.blush:
         for x, y, r in ((nx - 3, ny + 12, 7), (fx + 1, fy + 12, 5)):
-            sheet.part([("ellipse", x, y, r, r * 0.4)], _mix(face.skin, (240, 150, 150), 0.3),
+            sheet.part([("ellipse", x, y, r, r * 0.4)], mix(face.skin, (240, 150, 150), 0.3),
                        line=False, clip="face")
     if brows:
         draw_brows(sheet, face, look)
@@ -356,30 +343,10 @@ def draw_face(sheet, face, look, brows=True):
     draw_eye(sheet, face, fx, fy, w * face.far_scale, h, look, True, "eye_far")
     ox, oy = face.nose
     sheet.stroke([(ox - 1.5, oy - 6), (ox + 1.2, oy), (ox - 1.2, oy + 0.8)],
-                 _mix(face.skin_shade, (120, 70, 60), 0.35), 0.9)
+                 mix(face.skin_shade, (120, 70, 60), 0.35), 0.9)
     draw_mouth(sheet, face, look)
     if look.sweat:
         sx, sy = fx + 12, fy - 6
         sheet.part([("poly", [(sx, sy - 5), (sx + 3.2, sy + 1.5), (sx, sy + 4), (sx - 3.2, sy + 1.5)]),
                     ("ellipse", sx, sy + 1.6, 3.2, 2.8)], (200, 230, 250), lw=0.7,
                    shade=[((255, 255, 255), -1.2, -1.2)])
-
-
-def _mix(a, b, t):
-    return tuple(int(round(x + (y - x) * t)) for x, y in zip(a, b))
-
-
-def _lighter(c, t):
-    return _mix(c, (255, 255, 255), t)
-
-
-def darker(c, t):
-    return _mix(c, (0, 0, 0), t)
-
-
-def lighter(c, t):
-    return _lighter(c, t)
-
-
-def mix(a, b, t):
-    return _mix(a, b, t)

@@ -6,7 +6,9 @@ import random
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
-from paint.canvas import falloff, mix, scaled, value_noise
+from paintkit.canvas import falloff
+from paintkit.colour import mix, scaled
+from paintkit.noise import value_noise
 
 LANTERN_RED = (214, 64, 40)
 LANTERN_GLOW = (255, 140, 60)

@@ -6,8 +6,10 @@ and gathered spots; the frame and mount around it are still crisp."""
 from PIL import Image, ImageChops, ImageDraw, ImageEnhance, ImageFilter, ImageOps
 
 from cast import hero, victor
-from output.formats import key_mask
-from paint.canvas import Canvas, falloff, grain, rng_for, scaled, value_noise, vignette
+from paintkit.gif import key_mask
+from paintkit.canvas import Canvas, falloff, rng_for, vignette
+from paintkit.colour import scaled
+from paintkit.noise import film_grain, value_noise
 from paint.figure import Look
 
 W, H = 600, 400
@@ -65,7 +67,7 @@ def _fade(img):
         x, y = r.uniform(0, w), r.uniform(0, h * 0.7)
         d.line([(x, y), (x + r.uniform(-4, 4), y + r.uniform(20, 60))], fill=(206, 194, 166))
     img = vignette(img, 0.45, power=1.6)
-    return grain(img, 152, 12)
+    return film_grain(img, 152, 12)
 
 
 def _frame(cv):
@@ -95,4 +97,4 @@ def draw():
     light = Canvas(W, H, 1, (186, 178, 172))
     light.glow(220, 80, 420, (105, 100, 90), power=1.2)
     img = ImageChops.multiply(img, light.img)
-    return grain(img, 153, 4)
+    return film_grain(img, 153, 4)

@@ -7,7 +7,9 @@ import math
 
 from PIL import Image, ImageChops, ImageFont
 
-from paint.canvas import Canvas, grain, rng_for, scaled, stars, texture, value_noise, vignette
+from paintkit.canvas import Canvas, rng_for, stars, texture, vignette
+from paintkit.colour import scaled
+from paintkit.noise import film_grain, value_noise
 from paint.scenery import clock_face
 
 W, H = 600, 400
@@ -139,4 +141,4 @@ def draw():
     _clock(cv)
     _gallery(cv)
     img = vignette(texture(cv.result(), 606, 0.08), 0.4)
-    return grain(img, 606, 5)
+    return film_grain(img, 606, 5)

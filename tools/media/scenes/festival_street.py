@@ -2,7 +2,9 @@
 both quays, strings of red lanterns cross the water, an arched bridge closes the
 view with the clock tower behind it, and the canal mirrors every light."""
 
-from paint.canvas import Camera, Canvas, grain, mix, rng_for, scaled, stars, vignette
+from paintkit.canvas import Camera, Canvas, rng_for, stars, vignette
+from paintkit.colour import mix, scaled
+from paintkit.noise import film_grain
 from paint.scenery import lantern, lit_window, ripple, sky_lantern
 
 W, H = 600, 400
@@ -183,4 +185,4 @@ def draw():
         _lamp_posts(cv, CAM, side)
     _lantern_strings(cv, CAM)
     img = vignette(cv.result(), 0.35)
-    return grain(img, 101, 6)
+    return film_grain(img, 101, 6)

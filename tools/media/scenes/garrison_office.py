@@ -3,7 +3,9 @@ the harbour; bookcases and a notice board on the left, the guard's banner on the
 right; the captain's desk in front, lit by an oil lamp whose warm pool of light is
 the brightest thing in the room."""
 
-from paint.canvas import Camera, Canvas, Lighting, grain, rng_for, scaled, stars, vignette
+from paintkit.canvas import Camera, Canvas, Lighting, rng_for, stars, vignette
+from paintkit.colour import scaled
+from paintkit.noise import film_grain
 from paint.scenery import city_silhouette, moon
 
 W, H = 600, 400
@@ -223,4 +225,4 @@ def draw():
     cv.glow(sconce[0], sconce[1] - 8, 26, (255, 170, 90))
     cv.ellipse(sconce[0], sconce[1] - 6, 2.2, 4.5, fill=(255, 240, 200))
     img = vignette(cv.result(), 0.45)
-    return grain(img, 202, 5)
+    return film_grain(img, 202, 5)

@@ -4,7 +4,9 @@ desk with a green-shaded lamp, a globe, tall bookcases and a moonlit window."""
 
 import math
 
-from paint.canvas import Camera, Canvas, Lighting, grain, rng_for, scaled, texture, value_noise, vignette
+from paintkit.canvas import Camera, Canvas, Lighting, rng_for, texture, vignette
+from paintkit.colour import scaled
+from paintkit.noise import film_grain, value_noise
 
 W, H = 600, 400
 CAM = Camera(focal=360, cx=300, horizon=192, eye_height=1.6)
@@ -200,4 +202,4 @@ def draw():
     cv.rect(x0 + 40, y0 - 14, x1 - 40, y0 - 9, GOLD)
     cv.glow((x0 + x1) / 2, y0 - 4, 90, (70, 56, 30), squash=0.3)
     img = vignette(texture(cv.result(), 808, 0.1), 0.5)
-    return grain(img, 808, 5)
+    return film_grain(img, 808, 5)

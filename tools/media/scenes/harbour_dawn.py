@@ -3,7 +3,9 @@ small floating lanterns drift out from the quay towards it, bright near at hand
 and dwindling to sparks on the horizon, each doubled by its reflection. A
 lighthouse stands on the breakwater and masts rise on the right."""
 
-from paint.canvas import Camera, Canvas, grain, mix, rng_for, scaled, texture, vignette
+from paintkit.canvas import Camera, Canvas, rng_for, texture, vignette
+from paintkit.colour import mix, scaled
+from paintkit.noise import film_grain
 from paint.scenery import clouds, ripple
 
 W, H = 600, 400
@@ -118,4 +120,4 @@ def draw():
         _floating_lantern(cv, CAM, x, z, warmth)
     _quay(cv)
     img = vignette(texture(cv.result(), 707, 0.08), 0.3)
-    return grain(img, 707, 5)
+    return film_grain(img, 707, 5)

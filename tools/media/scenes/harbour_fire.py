@@ -7,7 +7,9 @@ import math
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
-from paint.canvas import Canvas, falloff, grain, mix, rng_for, sepia, value_noise, vignette
+from paintkit.canvas import Canvas, falloff, rng_for, sepia, vignette
+from paintkit.colour import mix
+from paintkit.noise import film_grain, value_noise
 from paint.figure import smooth
 
 W, H = 520, 340
@@ -118,7 +120,7 @@ def _age(img):
                                                                 int(W * 0.15) + W, int(H * 0.15) + H))
     paper = Image.new("RGB", img.size, (214, 196, 160))
     img = Image.composite(img, paper, edge.point(lambda v: min(255, v * 3)))
-    return grain(img, 122, 14)
+    return film_grain(img, 122, 14)
 
 
 def draw():

@@ -3,7 +3,9 @@ right and run off into the dark; on the left the water lies open under a full
 moon, a moonlit path across it and a moored ship beyond. Crates and barrels are
 stacked in the foreground beside a single gas lamp."""
 
-from paint.canvas import Camera, Canvas, Lighting, grain, mix, rng_for, scaled, stars, texture, vignette
+from paintkit.canvas import Camera, Canvas, Lighting, rng_for, stars, texture, vignette
+from paintkit.colour import mix, scaled
+from paintkit.noise import film_grain
 from paint.scenery import clouds, lantern, lit_window, moon, ripple
 
 W, H = 600, 400
@@ -194,4 +196,4 @@ def draw():
     light.apply(cv)
     _lamp_post(cv)
     img = vignette(texture(cv.result(), 505, 0.1), 0.45)
-    return grain(img, 505, 6)
+    return film_grain(img, 505, 6)

@@ -11,8 +11,9 @@ import math
 
 from PIL import Image, ImageFilter
 
-from output.formats import KEY
-from paint.canvas import Canvas, mix, rng_for
+from paintkit.gif import KEY
+from paintkit.canvas import Canvas, rng_for
+from paintkit.colour import mix
 from paint.scenery import lantern
 
 W, H = 300, 200

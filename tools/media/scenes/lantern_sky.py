@@ -5,7 +5,9 @@ holds their reflection."""
 
 from PIL import Image
 
-from paint.canvas import Canvas, grain, mix, rng_for, scaled, stars, texture, vignette
+from paintkit.canvas import Canvas, rng_for, stars, texture, vignette
+from paintkit.colour import mix, scaled
+from paintkit.noise import film_grain
 from paint.scenery import city_silhouette, ripple, sky_lantern
 
 W, H = 600, 400
@@ -70,4 +72,4 @@ def draw():
     water = ripple(mirror, top, seed=163, amplitude=3, darken=0.55, tint=(4, 4, 14), streaks=0.4)
     cv.img.paste(water.crop((0, top, water.width, water.height)), (0, top))
     img = vignette(texture(cv.result(), 606, 0.06), 0.35)
-    return grain(img, 166, 4)
+    return film_grain(img, 166, 4)

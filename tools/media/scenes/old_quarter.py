@@ -5,7 +5,9 @@ hangs from its iron bracket above a lit shop window."""
 
 import math
 
-from paint.canvas import Camera, Canvas, Lighting, grain, mix, rng_for, scaled, texture, vignette
+from paintkit.canvas import Camera, Canvas, Lighting, rng_for, texture, vignette
+from paintkit.colour import mix, scaled
+from paintkit.noise import film_grain
 from paint.scenery import city_silhouette, clouds, lit_window
 
 W, H = 600, 400
@@ -183,4 +185,4 @@ def draw():
     cv.glow(sx, sy, 60, (110, 70, 30))
     cv.glow(lamp[0], lamp[1], 40, (160, 110, 50))
     img = vignette(texture(cv.result(), 303, 0.12), 0.4)
-    return grain(img, 303, 6)
+    return film_grain(img, 303, 6)

@@ -7,8 +7,9 @@ import math
 
 from PIL import Image, ImageDraw
 
-from output.formats import KEY
-from paint.canvas import mix, rng_for
+from paintkit.gif import KEY
+from paintkit.canvas import rng_for
+from paintkit.colour import mix
 
 W, H = 600, 400
 SLANT = math.radians(14)      # the wind blows the rain from the upper left

@@ -6,7 +6,9 @@ import math
 
 from PIL import Image, ImageChops
 
-from paint.canvas import Canvas, Lighting, grain, mix, rng_for, scaled, texture, value_noise, vignette
+from paintkit.canvas import Canvas, Lighting, rng_for, texture, vignette
+from paintkit.colour import mix, scaled
+from paintkit.noise import film_grain, value_noise
 
 W, H = 600, 400
 PAPER = (238, 226, 196)
@@ -135,4 +137,4 @@ def draw():
     cv.glow(38, 29, 120, (120, 80, 30), power=1.8)
     cv.glow(38, 29, 20, (255, 210, 140))
     img = vignette(texture(cv.result(), 111, 0.08), 0.5)
-    return grain(img, 111, 5)
+    return film_grain(img, 111, 5)

@@ -4,7 +4,9 @@ strewn with parts under a hanging lamp that fills the room with warm light."""
 
 from PIL import ImageFont
 
-from paint.canvas import Canvas, Lighting, grain, rng_for, scaled, texture, vignette
+from paintkit.canvas import Canvas, Lighting, rng_for, texture, vignette
+from paintkit.colour import scaled
+from paintkit.noise import film_grain
 from paint.scenery import city_silhouette, clock_face, gear
 
 W, H = 600, 400
@@ -148,4 +150,4 @@ def draw():
     rays.blur(14)
     cv.add_light(rays.img)
     img = vignette(texture(cv.result(), 404, 0.1), 0.45)
-    return grain(img, 404, 5)
+    return film_grain(img, 404, 5)

@@ -1,40 +1,116 @@
-"""Painting helpers shared by every picture: a supersampled canvas, gradients,
-glows, value noise and a tiny perspective camera.
+"""Painting on a supersampled canvas: shapes, masks, washes, glows, gradients,
+light and a tiny perspective camera.
 
-Scenes are described in the final picture's own pixels; the canvas draws them
-at `scale` times that size and shrinks the result at the end, which gives smooth
-edges without any anti-aliasing support in the drawing calls themselves.
+Pictures are described in their own final pixels; shapes are drawn `scale`
+times larger and the result is shrunk at the end, which gives smooth edges
+without any anti-aliasing support in the drawing calls themselves.
 """
 
 import random
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
+from paintkit.colour import lerp, ramp, scaled
+from paintkit.noise import MID, value_noise
+
+SCALE = 4  # the drawing scale of `mask` and `at_scale`
+
 # Distance from the centre, as Image.radial_gradient writes it, at the rim.
 RADIAL_RIM = 181
 
 
-def lerp(a, b, t):
-    return a + (b - a) * t
+def at_scale(points, scale=SCALE, offset=(0, 0)):
+    """Points in picture pixels, moved to `offset` and drawn `scale` times larger."""
+    return [((x - offset[0]) * scale, (y - offset[1]) * scale) for x, y in points]
 
 
-def mix(c0, c1, t):
-    """Colour part way from c0 to c1."""
-    return tuple(int(round(lerp(a, b, t))) for a, b in zip(c0, c1))
+def mask(size, scale=SCALE):
+    """An empty coverage mask at drawing scale, with its drawer."""
+    canvas = Image.new("L", (size[0] * scale, size[1] * scale), 0)
+    return canvas, ImageDraw.Draw(canvas)
 
 
-def scaled(colour, k):
-    return tuple(max(0, min(255, int(round(v * k)))) for v in colour)
+def shrink(image, size):
+    return image.resize(size, Image.LANCZOS)
 
 
-def ramp(stops, t):
-    """Colour at t on a list of (position, colour) stops sorted by position."""
-    if t <= stops[0][0]:
+def solid(size, colour):
+    return Image.new("RGB", size, colour)
+
+
+def wash(base, colour, coverage, opacity=1.0):
+    """Lays `colour` over `base` where `coverage` is lit, at most `opacity` strong."""
+    if opacity < 1.0:
+        coverage = coverage.point(lambda v: round(v * opacity))
+    return Image.composite(solid(base.size, colour), base, coverage)
+
+
+def modulate(base, field, amount):
+    """Lightens where `field` is above mid grey and darkens where it is below.
+
+    `amount` is the largest change as a fraction of the way to white or black.
+    """
+    lighter = base.point(lambda v: round(v + (255 - v) * amount))
+    darker = base.point(lambda v: round(v * (1 - amount)))
+    above = field.point(lambda v: max(0, v - MID) * 2)
+    below = field.point(lambda v: max(0, MID - v) * 2)
+    return Image.composite(darker, Image.composite(lighter, base, above), below)
+
+
+def glow(coverage, radius, strength=1.0):
+    """A soft halo around the lit part of a mask."""
+    halo = coverage.filter(ImageFilter.GaussianBlur(radius))
+    return halo.point(lambda v: min(255, round(v * strength)))
+
+
+def multiply(a, b):
+    return ImageChops.multiply(a, b)
+
+
+def radial(size, centre, radius):
+    """255 at `centre`, falling smoothly to 0 at `radius` and beyond."""
+    width, height = size
+    step = 4
+    small = Image.new("L", (width // step + 1, height // step + 1))
+    for y in range(small.height):
+        for x in range(small.width):
+            dx = (x * step - centre[0]) / radius[0]
+            dy = (y * step - centre[1]) / radius[1]
+            d = min(1.0, (dx * dx + dy * dy) ** 0.5)
+            small.putpixel((x, y), round(255 * (1 - d * d * (3 - 2 * d))))
+    grown = small.resize((small.width * step, small.height * step), Image.BICUBIC)
+    return grown.crop((0, 0, width, height))
+
+
+def vertical(size, stops):
+    """A vertical ramp of grey values through (y, value) stops."""
+    width, height = size
+    column = Image.new("L", (1, height))
+    for y in range(height):
+        column.putpixel((0, y), round(_between(stops, y)))
+    return column.resize(size)
+
+
+def vertical_colours(size, stops):
+    """A vertical ramp of colours through (y, (r, g, b)) stops."""
+    width, height = size
+    column = Image.new("RGB", (1, height))
+    for y in range(height):
+        colour = tuple(round(_between([(s, c[i]) for s, c in stops], y)) for i in range(3))
+        column.putpixel((0, y), colour)
+    return column.resize(size)
+
+
+def _between(stops, y):
+    if y <= stops[0][0]:
         return stops[0][1]
-    for (t0, c0), (t1, c1) in zip(stops, stops[1:]):
-        if t <= t1:
-            return mix(c0, c1, (t - t0) / max(t1 - t0, 1e-9))
+    for (y0, v0), (y1, v1) in zip(stops, stops[1:]):
+        if y <= y1:
+            t = (y - y0) / (y1 - y0)
+            t = t * t * (3 - 2 * t)
+            return v0 + (v1 - v0) * t
     return stops[-1][1]
+
 
 
 def gradient(width, height, stops, vertical=True):
@@ -54,36 +130,6 @@ def falloff(size, power=2.0, core=0.0):
         table.append(int(255 * (1.0 - t) ** power))
     mask = Image.radial_gradient("L").point(table)
     return mask.resize(size, Image.BILINEAR)
-
-
-def value_noise(width, height, cell, seed, octaves=1):
-    """Smooth noise in 0..255, made from seeded random bytes (never the C library's rand)."""
-    rng = random.Random(seed)
-    result = None
-    weight_sum = 0.0
-    weight = 1.0
-    for _ in range(octaves):
-        gw = max(2, int(width / cell) + 2)
-        gh = max(2, int(height / cell) + 2)
-        grid = Image.frombytes("L", (gw, gh), rng.randbytes(gw * gh))
-        layer = grid.resize((width, height), Image.BICUBIC)
-        if result is None:
-            result = layer
-        else:
-            result = Image.blend(result, layer, weight / (weight_sum + weight))
-        weight_sum += weight
-        weight *= 0.5
-        cell = max(1.0, cell / 2)
-    return result
-
-
-def grain(img, seed, amount=10):
-    """Fine film grain so that large gradients do not look flat."""
-    rng = random.Random(seed)
-    w, h = img.size
-    noise = Image.frombytes("L", (w, h), rng.randbytes(w * h))
-    noise = noise.point(lambda v: 128 + (v - 128) * amount // 128)
-    return ImageChops.add(img, Image.merge("RGB", [noise] * 3), 1.0, -128)
 
 
 def vignette(img, strength=0.55, power=2.2):
@@ -213,7 +259,7 @@ class Canvas:
 
     def result(self):
         """The picture at its final size."""
-        return self.img.resize((self.width, self.height), Image.LANCZOS)
+        return shrink(self.img, (self.width, self.height))
 
 
 class MaskPen:

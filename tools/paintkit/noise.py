@@ -7,7 +7,7 @@ seed always gives the same pixels.
 
 import random
 
-from PIL import Image, ImageFilter, ImageOps
+from PIL import Image, ImageChops, ImageFilter, ImageOps
 
 MID = 128
 
@@ -49,3 +49,31 @@ def grain(size, seed, softness=0.6):
 def centred(field, strength):
     """Pulls a 0..255 field towards mid grey; strength 1 keeps it as it is."""
     return field.point(lambda v: round(MID + (v - MID) * strength))
+
+
+def value_noise(width, height, cell, seed, octaves=1):
+    """Smooth noise in 0..255, made from seeded random bytes (never the C library's rand)."""
+    rng = random.Random(seed)
+    result = None
+    weight_sum = 0.0
+    weight = 1.0
+    for _ in range(octaves):
+        gw = max(2, int(width / cell) + 2)
+        gh = max(2, int(height / cell) + 2)
+        grid = Image.frombytes("L", (gw, gh), rng.randbytes(gw * gh))
+        layer = grid.resize((width, height), Image.BICUBIC)
+        if result is None:
+            result = layer
+        else:
+            result = Image.blend(result, layer, weight / (weight_sum + weight))
+        weight_sum += weight
+        weight *= 0.5
+        cell = max(1.0, cell / 2)
+    return result
+
+
+def film_grain(img, seed, amount=10):
+    """Fine film grain so that large gradients do not look flat."""
+    noise = white(img.size, seed)
+    noise = noise.point(lambda v: 128 + (v - 128) * amount // 128)
+    return ImageChops.add(img, Image.merge("RGB", [noise] * 3), 1.0, -128)
