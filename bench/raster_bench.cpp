@@ -1,6 +1,7 @@
 // The stage's raster work: a plain 600 x 400 copy, the same block through the colour key,
-// and a mirrored 200 x 400 sprite. The keyed block may cost at most three plain copies;
-// BM_KeyedOverPlain measures both in one run and reports the ratio as a counter.
+// and a mirrored 200 x 400 sprite. The keyed block may cost at most 1.5 plain copies (3 on
+// a processor without AVX2); BM_KeyedOverPlain measures both in one run and reports the
+// ratio as a counter.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -11,6 +12,7 @@
 #include "GameState.h"
 #include "Gdi.h"
 #include "Picture.h"
+#include "RasterKeyedRows.h"
 
 namespace {
 
@@ -62,15 +64,21 @@ void BM_PlainCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainCopy);
 
-void BM_KeyedEventPicture(benchmark::State& state) {
+using Draw = void (*)(HDC, int32_t, int32_t, int32_t, int32_t, const Picture&);
+
+void KeyedEventPicture(benchmark::State& state, Draw draw) {
   Game().KeyColor = kKey;
   Stage work(KeyedImage(kStageWidth, kStageHeight));
   const Picture picture =
       Picture::FromBitmap(CreateBitmapFromImage(KeyedImage(kStageWidth, kStageHeight)));
   for (auto _ : state) {
-    DrawTransparent(work.dc(), 0, 0, kStageWidth, kStageHeight, picture);
+    draw(work.dc(), 0, 0, kStageWidth, kStageHeight, picture);
     benchmark::ClobberMemory();
   }
+}
+
+void BM_KeyedEventPicture(benchmark::State& state) {
+  KeyedEventPicture(state, DrawTransparent);
 }
 BENCHMARK(BM_KeyedEventPicture);
 
@@ -87,9 +95,14 @@ void BM_MirroredSprite(benchmark::State& state) {
 BENCHMARK(BM_MirroredSprite);
 
 // Both 600 x 400 operations timed side by side in each iteration, so that the ratio comes
-// from one run on one machine under the same load.
-void BM_KeyedOverPlain(benchmark::State& state) {
+// from one run on one machine under the same load: with the rows the processor is given
+// (AVX2 where it has it), and with the SSE2 baseline every x86-64 processor has.
+void KeyedOverPlain(benchmark::State& state, raster::VectorSet set) {
   using Clock = std::chrono::steady_clock;
+  if (!raster::ChooseVectorSet(set)) {
+    state.SkipWithError("this processor has no AVX2");
+    return;
+  }
   Game().KeyColor = kKey;
   Stage back(KeyedImage(kStageWidth, kStageHeight));
   Stage work(KeyedImage(kStageWidth, kStageHeight));
@@ -108,7 +121,23 @@ void BM_KeyedOverPlain(benchmark::State& state) {
   }
   state.counters["keyed_over_plain"] = static_cast<double>(keyed.count()) /
                                        static_cast<double>(std::max<Clock::rep>(plain.count(), 1));
+  raster::ChooseVectorSet(raster::VectorSet::Avx2);
+}
+
+void BM_KeyedOverPlain(benchmark::State& state) {
+  KeyedOverPlain(state, raster::VectorSet::Avx2);
 }
 BENCHMARK(BM_KeyedOverPlain);
+
+void BM_KeyedOverPlainBaseline(benchmark::State& state) {
+  KeyedOverPlain(state, raster::VectorSet::Baseline);
+}
+BENCHMARK(BM_KeyedOverPlainBaseline);
+
+// The same draw by the sixteen steps of scratch copies, mask, cut and paint, for scale.
+void BM_KeyedEventPictureByTheSteps(benchmark::State& state) {
+  KeyedEventPicture(state, DrawTransparentByTheSteps);
+}
+BENCHMARK(BM_KeyedEventPictureByTheSteps);
 
 }  // namespace

@@ -14,3 +14,8 @@
 // positive, never mirrored; any other kind of picture draws nothing.
 void DrawTransparent(HDC destination, int32_t x, int32_t y, int32_t width, int32_t height,
                      const Picture& picture);
+
+// The same drawing with a bitmap picture drawn by the keyed draw's sixteen steps
+// (KeyedSteps.h) rather than in one pass: the yardstick for DrawTransparent.
+void DrawTransparentByTheSteps(HDC destination, int32_t x, int32_t y, int32_t width, int32_t height,
+                               const Picture& picture);

@@ -8,6 +8,7 @@
 #include "Cp932.h"
 #include "RasterBlit.h"
 #include "RasterIcon.h"
+#include "RasterKeyed.h"
 
 // The calls of the drawing API, each a short forwarder onto the raster core (RasterBitmap,
 // RasterClip, RasterBlit, RasterIcon): this file holds the contexts and the objects'
@@ -244,6 +245,14 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   if (!copy.columns.source.empty() && !copy.rows.source.empty()) {
     raster::Blit(*dst->bitmap, ColoursOf(*dst, *src), *src->bitmap, copy, *op);
   }
+  return true;
+}
+
+bool KeyedBlt(HDC dst, int x, int y, int width, int height, HBITMAP picture, ColorRef key) {
+  if (dst == nullptr || picture == nullptr || dst->bitmap->monochrome || picture->monochrome) {
+    return false;
+  }
+  raster::KeyedBlit(*dst->bitmap, x, y, width, height, *picture, ToQRgb(key) & kRgbBits);
   return true;
 }
 

@@ -108,6 +108,13 @@ bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, uint32
 bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                 uint32_t rop);
 
+// The colour-keyed draw in one pass (RasterKeyed.h): the colour bitmap picture drawn onto
+// dst at (x, y), scaled to width x height when both are positive, else at its own size with
+// a negative width mirroring, and every pixel of colour key left out. The same pixels as
+// the keyed draw's scratch copies, mask, cut and paint. False, drawing nothing, when either
+// bitmap is monochrome.
+bool KeyedBlt(HDC dst, int x, int y, int width, int height, HBITMAP picture, ColorRef key);
+
 // DST_BITMAP: handle is an HBITMAP copied at (x, y); DST_ICON: an HICON drawn with its
 // own transparency. cx and cy 0 mean the natural size; otherwise only the top-left cx x cy
 // of the image is drawn, unscaled. brush, callback and wData are accepted for the shape of

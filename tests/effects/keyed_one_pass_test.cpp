@@ -1,0 +1,165 @@
+// The one-pass keyed draw the stage uses, held to the keyed draw's sixteen steps on many
+// random pictures, and to the rule of the key written out pixel by pixel here.
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+#include <cmath>
+#include <sstream>
+
+#include "DrawEffect.h"
+#include "GameState.h"
+#include "Gdi.h"
+#include "Picture.h"
+#include "PixelGrid.h"
+#include "RasterKeyedRows.h"
+
+namespace {
+
+constexpr QRgb kKeyPixel = 0xFFFF0080;  // RGB(255, 0, 128) as the bitmaps hold it
+
+// Pixels of every kind that matters: the key, the key with another alpha byte, colours one
+// step from the key in each channel, and any colour with any alpha byte.
+QRgb RandomPixel(QRandomGenerator& random) {
+  static constexpr QRgb kNearKey[] = {kKeyPixel,  0x00FF0080, 0x7FFF0080, 0xFFFF0081,
+                                      0xFFFF007F, 0xFFFE0080, 0xFFFF0180, 0xFF000000};
+  if (random.bounded(2) == 0) return kNearKey[random.bounded(int(std::size(kNearKey)))];
+  return random.generate();
+}
+
+QImage RandomImage(int width, int height, QRandomGenerator& random) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      reinterpret_cast<QRgb*>(image.scanLine(y))[x] = RandomPixel(random);
+    }
+  }
+  return image;
+}
+
+struct Draw {
+  int x, y, width, height;
+};
+
+std::string Describe(const QImage& picture, const Draw& d) {
+  std::ostringstream text;
+  text << picture.width() << "x" << picture.height() << " at " << d.x << "," << d.y << " as "
+       << d.width << "x" << d.height;
+  return text.str();
+}
+
+// A size to draw: scaled up or down, the natural size, mirrored at it or at another width,
+// and the odd sizes that select the natural size (zero, a positive width over no height).
+Draw RandomDraw(int bw, int bh, int stageWidth, int stageHeight, QRandomGenerator& random) {
+  int width = 0, height = 0;
+  switch (random.bounded(6)) {
+    case 0:
+      width = 1 + random.bounded(2 * bw + 8);
+      height = 1 + random.bounded(2 * bh + 8);
+      break;
+    case 1:
+      width = bw;
+      height = bh;
+      break;
+    case 2:
+      width = -bw;
+      height = random.bounded(-3, 2 * bh);
+      break;
+    case 3:
+      width = -1 - random.bounded(2 * bw);
+      height = random.bounded(-3, 3);
+      break;
+    case 4:
+      width = random.bounded(0, 2 * bw);
+      height = random.bounded(-2, 1);
+      break;
+    default:
+      width = random.bounded(-1, 1);
+      height = random.bounded(-2, 2 * bh);
+      break;
+  }
+  // Anywhere from wholly off one edge to wholly off the other.
+  const int x = random.bounded(-2 * bw - 4, stageWidth + 4);
+  const int y = random.bounded(-2 * bh - 4, stageHeight + 4);
+  return {x, y, width, height};
+}
+
+class OnePassKeyedDraw : public ::testing::Test {
+ protected:
+  void SetUp() override { Game().KeyColor = kKey; }
+  void TearDown() override {
+    Game().KeyColor = kKey;
+    raster::ChooseVectorSet(raster::VectorSet::Avx2) ||
+        raster::ChooseVectorSet(raster::VectorSet::Baseline);
+  }
+};
+
+TEST_F(OnePassKeyedDraw, GivesThePixelsOfTheSixteenSteps) {
+  QRandomGenerator random(12);
+  for (raster::VectorSet set : {raster::VectorSet::Baseline, raster::VectorSet::Avx2}) {
+    if (!raster::ChooseVectorSet(set)) {
+      std::cout << "this processor has no AVX2; only the baseline rows are compared\n";
+      continue;
+    }
+    for (int trial = 0; trial < 600; ++trial) {
+      const int bw = 1 + random.bounded(40);
+      const int bh = 1 + random.bounded(12);
+      const int stageWidth = 1 + random.bounded(48);
+      const int stageHeight = 1 + random.bounded(16);
+      const QImage pictureImage = RandomImage(bw, bh, random);
+      const QImage stage = RandomImage(stageWidth, stageHeight, random);
+      const Draw d = RandomDraw(bw, bh, stageWidth, stageHeight, random);
+      const Picture picture = Picture::FromBitmap(CreateBitmapFromImage(pictureImage));
+      Canvas onePass(stage);
+      Canvas steps(stage);
+      DrawTransparent(onePass.dc(), d.x, d.y, d.width, d.height, picture);
+      DrawTransparentByTheSteps(steps.dc(), d.x, d.y, d.width, d.height, picture);
+      ASSERT_EQ(onePass.image(), steps.image())
+          << Describe(pictureImage, d) << " on " << stageWidth << "x" << stageHeight
+          << (set == raster::VectorSet::Avx2 ? " (AVX2)" : " (baseline)");
+    }
+  }
+}
+
+// The rule of the key, spelled out: within the drawn block every destination pixel under a
+// key pixel keeps its colour, every other takes the picture's; alpha bytes are ORed.
+QImage ByTheRule(const QImage& stage, const QImage& picture, int x, int y, int width, int height,
+                 bool mirrored) {
+  QImage expected = stage.copy();
+  for (int j = 0; j < height; ++j) {
+    for (int i = 0; i < width; ++i) {
+      const int dx = x + i, dy = y + j;
+      if (dx < 0 || dy < 0 || dx >= stage.width() || dy >= stage.height()) continue;
+      // The centre of destination pixel i, carried back onto the picture.
+      const int px = int(std::floor((i + 0.5) * picture.width() / width));
+      const int py = int(std::floor((j + 0.5) * picture.height() / height));
+      const QRgb s = picture.pixel(mirrored ? picture.width() - 1 - px : px, py);
+      QRgb& out = reinterpret_cast<QRgb*>(expected.scanLine(dy))[dx];
+      out = (s & 0xFFFFFF) == (kKeyPixel & 0xFFFFFF) ? out | (s & 0xFF000000)
+                                                     : s | (out & 0xFF000000);
+    }
+  }
+  return expected;
+}
+
+TEST_F(OnePassKeyedDraw, FollowsTheRuleOfTheKeyPixelByPixel) {
+  QRandomGenerator random(21);
+  for (raster::VectorSet set : {raster::VectorSet::Baseline, raster::VectorSet::Avx2}) {
+    if (!raster::ChooseVectorSet(set)) continue;
+    for (int trial = 0; trial < 300; ++trial) {
+      const int bw = 1 + random.bounded(40), bh = 1 + random.bounded(10);
+      const QImage pictureImage = RandomImage(bw, bh, random);
+      const QImage stage = RandomImage(50, 14, random);
+      const Picture picture = Picture::FromBitmap(CreateBitmapFromImage(pictureImage));
+      const int x = random.bounded(-bw, 50), y = random.bounded(-bh, 14);
+      const int kind = random.bounded(3);
+      const int width = kind == 0 ? 1 + random.bounded(60) : bw;
+      const int height = kind == 0 ? 1 + random.bounded(20) : bh;
+      Canvas work(stage);
+      DrawTransparent(work.dc(), x, y, kind == 2 ? -bw : width, height, picture);
+      ASSERT_EQ(work.image(), ByTheRule(stage, pictureImage, x, y, width, height, kind == 2))
+          << Describe(pictureImage, {x, y, kind == 2 ? -bw : width, height});
+    }
+  }
+}
+
+}  // namespace
