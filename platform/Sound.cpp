@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <QTimer>
 #include <cmath>
 #include <vector>
 
@@ -84,19 +85,60 @@ const Clip& DefaultChime() {
   return chime;
 }
 
-// The audio device, opened on the first sound so that start-up does not pay for it.
-// 0 when there is none: sound is then silent.
-SDL_AudioDeviceID Device() {
-  static SDL_AudioDeviceID device = [] {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_AudioDeviceID{0};
-    SDL_AudioSpec want{};
-    want.freq = kDeviceRate;
-    want.format = kDeviceFormat;
-    want.channels = kDeviceChannels;
-    want.samples = 1024;
-    return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-  }();
-  return device;
+// The audio device is open only while a sound plays. SDL feeds an open device silence once
+// its queue is empty, paused or not, and keeps a thread looking for new devices while its
+// audio subsystem is up: either would wake the program many times a second while it waits
+// for the player. So the device is opened at each sound, and closed with the subsystem
+// once the queue has played out; where no device opens, the subsystem goes down at once
+// and sound stays silent from then on.
+struct AudioOutput {
+  SDL_AudioDeviceID device = 0;
+  bool unavailable = false;
+  unsigned generation = 0;  // of the sound queued last
+};
+
+AudioOutput& Output() {
+  static AudioOutput output;
+  return output;
+}
+
+// The open device, opened now if need be; 0 when there is none.
+SDL_AudioDeviceID OpenDevice() {
+  AudioOutput& output = Output();
+  if (output.device != 0 || output.unavailable) return output.device;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    output.unavailable = true;
+    return 0;
+  }
+  SDL_AudioSpec want{};
+  want.freq = kDeviceRate;
+  want.format = kDeviceFormat;
+  want.channels = kDeviceChannels;
+  want.samples = 1024;
+  output.device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (output.device == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    output.unavailable = true;
+  }
+  return output.device;
+}
+
+// The check comes a little after the queued sound's end, so that the device's last buffer
+// is heard, and looks again while sound is still queued.
+constexpr int kDrainMarginMs = 100;
+
+void CloseWhenDrained(unsigned generation, int afterMs) {
+  QTimer::singleShot(afterMs + kDrainMarginMs, [generation] {
+    AudioOutput& output = Output();
+    if (output.device == 0 || generation != output.generation) return;
+    if (const Uint32 queued = SDL_GetQueuedAudioSize(output.device)) {
+      CloseWhenDrained(generation, LengthMs(queued));
+      return;
+    }
+    SDL_CloseAudioDevice(output.device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    output.device = 0;
+  });
 }
 
 Clip ClipFor(const char* path, bool& played) {
@@ -118,10 +160,11 @@ void HoldFor(int milliseconds) {
 bool sndPlaySoundA(const char* path, unsigned flags) {
   bool played = false;
   const Clip clip = ClipFor(path, played);
-  if (const SDL_AudioDeviceID device = Device()) {
+  if (const SDL_AudioDeviceID device = OpenDevice()) {
     SDL_ClearQueuedAudio(device);
     SDL_QueueAudio(device, clip.pcm.data(), static_cast<Uint32>(clip.pcm.size()));
     SDL_PauseAudioDevice(device, 0);
+    CloseWhenDrained(++Output().generation, clip.lengthMs);
   }
   if ((flags & SND_ASYNC) == 0) HoldFor(clip.lengthMs);
   return played;

@@ -145,6 +145,23 @@ TEST_F(SoundTest, MissingOrBrokenFilePlaysTheDefaultSound) {
   }
 }
 
+// A device left open is fed silence and SDL's audio subsystem watches for new devices,
+// both waking the program many times a second while it waits for the player. Once a sound
+// has played out neither runs; where no device opens, the subsystem is not left up either.
+TEST_F(SoundTest, NothingOfTheAudioOutputRunsOnceASoundHasPlayedOut) {
+  const bool hasDevice = qgetenv("SDL_AUDIODRIVER") == "dummy";
+  const auto outputUp = [] { return SDL_WasInit(SDL_INIT_AUDIO) != 0; };
+  for (int sound = 0; sound < 2; ++sound) {
+    bool played = false;
+    TimePlay(Wav400(), SND_ASYNC, played);
+    EXPECT_EQ(outputUp(), hasDevice) << "while the sound " << sound << " plays";
+    for (int waited = 0; outputUp() && waited < kFixtureMs + kGenerousSlackMs; waited += 50) {
+      RunEventsFor(50);
+    }
+    EXPECT_FALSE(outputUp()) << "after the sound " << sound << " has played out";
+  }
+}
+
 // Guards the two runs: each really has the device, or no device, that it claims.
 TEST_F(SoundTest, UsesTheAudioDriverAskedFor) {
   bool played = false;
