@@ -1,5 +1,6 @@
 #include "Form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -25,12 +26,16 @@ void Form::ShowModal() {
   if (unloaded_) return;
   setWindowModality(Qt::ApplicationModal);
   if (!placedByCaller_) CentreOnScreen();
+  const QPointer<QWidget> opener = QApplication::activeWindow();
   show();
   raise();
   activateWindow();
   QEventLoop loop;
   loop_ = &loop;
   loop.exec();
+  // The keyboard goes back to the window this one was opened from, as a window manager
+  // would give it back; without one it would be left with no window at all.
+  if (opener && opener->isVisible() && opener != this) opener->activateWindow();
   // Only now is none of the window's code left on the stack. Deleting it any earlier
   // could happen inside a DoEvents of its own handlers, since Qt runs a deferred delete
   // from a nested processEvents once the posting handler has returned.

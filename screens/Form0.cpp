@@ -8,6 +8,7 @@
 #include "Form4.h"
 #include "Form5.h"
 #include "GameState.h"
+#include "KeyboardMenu.h"
 #include "MessageBox.h"
 #include "ProgramInfo.h"
 #include "Settings.h"
@@ -72,6 +73,44 @@ Form0::Form0() {
   BuildChoice(pic_end, kPicEnd, &Form0::pic_end_Click);
   BuildChoice(pic_info, kPicInfo, &Form0::pic_info_Click);
   BuildChoice(pic_aboutnn, kPicAboutnn, &Form0::pic_aboutnn_Click);
+  BuildKeyboardMenu();
+}
+
+void Form0::BuildKeyboardMenu() {
+  struct Entry {
+    ChoiceArray* choice;
+    void (Form0::*click)(int);
+  };
+  // In reading order: the three words down the middle, then the bottom row left to right.
+  const std::array<Entry, 5> order{{
+      {&pic_new, &Form0::pic_new_Click},
+      {&pic_load, &Form0::pic_load_Click},
+      {&pic_end, &Form0::pic_end_Click},
+      {&pic_aboutnn, &Form0::pic_aboutnn_Click},
+      {&pic_info, &Form0::pic_info_Click},
+  }};
+  std::vector<MenuChoice> choices;
+  for (const Entry& entry : order) {
+    ChoiceArray& choice = *entry.choice;
+    // The keys show the same highlight as the pointer, and choose as a click does.
+    choices.push_back(MenuChoice{
+        [&choice] { return choice[0]->isVisible(); },
+        [&choice] { return choice[1]->isVisible(); },
+        [this, &choice] {
+          HideHighlights();
+          choice[1]->show();
+        },
+        [this, click = entry.click] { (this->*click)(0); },
+        {},
+    });
+  }
+  menu_ = new KeyboardMenu(this, std::move(choices));
+  for (int index = 0; index < static_cast<int>(order.size()); ++index) {
+    for (ChoicePicture* member : *order[index].choice) {
+      connect(member, &ChoicePicture::MouseMoved, menu_,
+              [this, index] { menu_->SetCurrent(index); });
+    }
+  }
 }
 
 void Form0::BuildChoice(ChoiceArray& choice, const ChoiceDesign& design,

@@ -7,6 +7,8 @@
 #include "ClickLabel.h"
 #include "Form.h"
 
+class KeyboardMenu;
+
 namespace form0 {
 struct ChoiceDesign;
 }
@@ -58,6 +60,7 @@ class Form0 : public Form {
  private:
   void BuildChoice(ChoiceArray& choice, const form0::ChoiceDesign& design,
                    void (Form0::*click)(int));
+  void BuildKeyboardMenu();
 
   void pic_new_Click(int index);
   void pic_load_Click(int index);
@@ -69,6 +72,8 @@ class Form0 : public Form {
   void ReadProgressIntoCurChapter();
   void ShowLoadWhenOpened();
   void ShowAboutWhenOpened();
+
+  KeyboardMenu* menu_ = nullptr;
 };
 
 // The text of the version box: the program's name and its version record.

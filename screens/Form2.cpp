@@ -13,6 +13,7 @@
 #include "Events.h"
 #include "GameState.h"
 #include "Gdi.h"
+#include "KeyboardMenu.h"
 #include "Numbers.h"
 #include "PictureButton.h"
 #include "Settings.h"
@@ -180,6 +181,7 @@ Form2::Form2() {
   BuildSoundOptions();
   BuildExplanationBox();
   BuildOkButton();
+  BuildKeyboardMenu();
 }
 
 void Form2::BuildHeadings() {
@@ -248,6 +250,30 @@ void Form2::BuildOkButton() {
   connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
 }
 
+void Form2::BuildKeyboardMenu() {
+  const auto members = [](const auto& options) {
+    return std::vector<QWidget*>(options.begin(), options.end());
+  };
+  // Tab and Up/Down go from row to row, the arrows along a row move among its options as
+  // clicks do; on the seconds Up and Down turn the number as the scroll bar's arrows do.
+  auto* menu = new KeyboardMenu(
+      this, {FocusChoice(members(Option1)), FocusChoice(members(Option2)), FocusChoice({VScroll1}),
+             FocusChoice(members(Option3)), FocusChoice({Command1})});
+  for (QWidget* control : members(Option1)) menu->Watch(control);
+  for (QWidget* control : members(Option2)) menu->Watch(control);
+  for (QWidget* control : members(Option3)) menu->Watch(control);
+  menu->Watch(VScroll1);
+  menu->Watch(Command1);
+  menu->KeepArrowsFor(VScroll1);
+  menu->SetEnter([this] { Command1->click(); });
+  VScroll1->installEventFilter(this);
+}
+
+void Form2::ShowSecondsFocus(bool focused) {
+  lbl_Interval->setBackgroundRole(focused ? QPalette::Highlight : QPalette::Base);
+  lbl_Interval->setForegroundRole(focused ? QPalette::HighlightedText : QPalette::WindowText);
+}
+
 // Selecting by value runs no preview, so the box opens empty. A hand-edited store can
 // hold values no control can show; the nearest one is shown instead, and OK stores it.
 void Form2::OnLoad() {
@@ -261,6 +287,10 @@ void Form2::OnLoad() {
 }
 
 bool Form2::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == VScroll1 &&
+      (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    ShowSecondsFocus(event->type() == QEvent::FocusIn);
+  }
   if (event->type() == QEvent::MouseMove) {
     for (int index = 0; index < kModeCount; ++index) {
       if (watched == Option2[index]) Option2_MouseMove(index);

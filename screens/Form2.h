@@ -49,6 +49,9 @@ class Form2 : public Form {
   void BuildSoundOptions();
   void BuildExplanationBox();
   void BuildOkButton();
+  void BuildKeyboardMenu();
+  // The seconds show that the keyboard sets them while their scroll bar has the focus.
+  void ShowSecondsFocus(bool focused);
 
   void Option1_Click(int index);
   void Option2_MouseMove(int index);

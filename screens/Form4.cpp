@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "Form1.h"
 #include "GameState.h"
+#include "KeyboardMenu.h"
 #include "Settings.h"
 
 // The chapter select screen's design, in pixels of its client area.
@@ -58,6 +59,13 @@ Form4::Form4() {
     connect(button, &QPushButton::clicked, this, [this, index] { Command1_Click(index); });
     Command1[index] = button;
   }
+  std::vector<MenuChoice> choices;
+  for (PictureButton* button : Command1) {
+    choices.push_back(FocusChoice({button}));
+  }
+  auto* menu = new KeyboardMenu(this, std::move(choices));
+  for (PictureButton* button : Command1) menu->Watch(button);
+  menu->SetEscape([this] { Command1_Click(kButtonCount - 1); });
 }
 
 void Form4::OnLoad() {

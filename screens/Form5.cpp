@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "ControlPlace.h"
 #include "Gdi.h"
+#include "KeyboardMenu.h"
 
 // The profile screen's design, in pixels of its client area.
 namespace form5 {
@@ -74,6 +75,9 @@ Form5::Form5() {
   Command1->setGeometry(kCommand1.left, kCommand1.top, kCommand1.width, kCommand1.height);
   Command1->setFont(DesignFont(kPGothicFont, kCommand1Points, true));
   connect(Command1, &QPushButton::clicked, this, &Form5::Command1_Click);
+  auto* menu = new KeyboardMenu(this, {FocusChoice({Command1})});
+  menu->Watch(Command1);
+  menu->SetEscape([this] { Command1_Click(); });
 }
 
 void Form5::BuildLines() {
