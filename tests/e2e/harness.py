@@ -356,6 +356,12 @@ class XServer:
     def is_viewable(self, window_id):
         return any(w.id == window_id for w in self.windows())
 
+    def has_focus(self, window_id):
+        """Whether the keyboard focus is on the window: the program then routes the keys
+        that come next to its own focused control."""
+        focus = self.x.get_input_focus().focus
+        return getattr(focus, "id", None) == window_id
+
     # ---- acting
 
     def env(self):

@@ -86,7 +86,8 @@ class FullStoryTest(ProgramTest):
         # The name dialog comes early in the prologue.
         self.advance_until(game, lambda: self.dialog_over(title, NAME_SIZE), "the name dialog", 120)
         name_dialog = self.dialog_over(title, NAME_SIZE)
-        time.sleep(0.5)  # until the dialog has given its name box the focus
+        wait_until(lambda: self.xserver.has_focus(name_dialog.id), 10,
+                   "the name dialog to take the keyboard focus")
         self.xserver.xdotool("type", "--window", str(name_dialog.id), PLAYER_NAME)
         self.click(name_dialog, NAME_OK)
         wait_until(lambda: self.run_.settings().get("Chara_nm") == PLAYER_NAME, 10,

@@ -64,12 +64,20 @@ class InstallTest(unittest.TestCase):
         env.update({"XDG_CONFIG_HOME": config, "XDG_RUNTIME_DIR": runtime, "SDL_AUDIODRIVER": "dummy",
                     "PATH": os.path.join(self.prefix, "games") + os.pathsep + env.get("PATH", "")})
         # Started from elsewhere: the program finds the story it was installed with.
+        # What the program writes goes to a file of the test's own, read when it fails.
+        errors = open(os.path.join(self.root, "stderr.txt"), "w+b")
+        self.addCleanup(errors.close)
         process = subprocess.Popen(["mf_noctil"], cwd=self.root, env=env, start_new_session=True,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                                   stdout=subprocess.DEVNULL, stderr=errors)
         self.addCleanup(lambda: (os.killpg(process.pid, signal.SIGKILL), process.wait())
                         if process.poll() is None else None)
+
+        def shown():
+            errors.seek(0)
+            return "the installed program's title screen (it wrote: %r)" % errors.read().decode(errors="replace")
+
         title = wait_until(lambda: [w for w in xserver.windows() if (w.width, w.height) == TITLE_SIZE],
-                           15, "the installed program's title screen")[0]
+                           15, shown)[0]
         image = xserver.screenshot().crop(title)
         self.assertGreater(len(set(image.pixels)), 50, "the title artwork is drawn")
         self.assertIsNone(process.poll())

@@ -85,6 +85,14 @@ class PlaybackTest(XServerTest):
         return self.wait_for(lambda v: v.waiting_on(colour), "a message waiting over %s" % (colour,),
                              timeout)
 
+    def wait_for_typed_beyond(self, right):
+        """Waits until the typed text reaches past right (pixels in the text area); returns
+        where it reaches then."""
+        def reach():
+            box = self.view().text_box()
+            return box[2] if box and box[2] > right else None
+        return wait_until(reach, 10, "one more character typed past x %d" % right)
+
     def stays(self, check, seconds):
         return holds_for(lambda: check(self.view()), seconds)
 
@@ -131,7 +139,9 @@ class GameWindowTest(PlaybackTest):
     def test_window_at_load_shows_a_black_stage_and_an_empty_message_frame(self):
         self.play(story(c1=["0,3"]), {"Chapter_no": "1", "Message_speed": INSTANT})
         self.assertEqual((self.game.width, self.game.height), GAME_SIZE)
-        time.sleep(0.5)  # past the start timer: the chapter begins with a pause
+        # The chapter begins with a pause: once the window has been drawn, nothing changes.
+        self.wait_for(lambda v: v.part(STAGE).is_uniform(BLACK) and v.message_frame_is_empty(),
+                      "the black stage and the empty message frame")
         view = self.view()
         self.assertTrue(view.part(STAGE).is_uniform(BLACK), "the stage is not all black")
         border = view.part(MAIN)
@@ -212,7 +222,7 @@ class AdvanceTest(PlaybackTest):
     # Both stories first advance past a message, so that the keys have reached the story
     # once before they must not.
     def test_keys_pressed_while_typing_are_discarded(self):
-        characters = 10
+        characters = 20
         self.play(story(c1=[background_line(1), "8,1,,まえ",
                             background_line(2), "8,1,ミラ," + "あ" * characters,
                             background_line(3), "8,1,,つぎ"]),
@@ -220,12 +230,15 @@ class AdvanceTest(PlaybackTest):
         self.wait_waiting_on(RED)
         self.key("Return")
         started = self.wait_for(lambda v: v.stage_is(GREEN) and v.speaker_ink() > 0, "the typing")
+        # Each key goes in once one more character has been typed, so that they come at
+        # different points of the typing and all before its end.
+        typed = 0
         for key in ["Return", "space", "Return", "space"]:
+            typed = self.wait_for_typed_beyond(typed)
             self.key(key)
-            time.sleep(0.15)
         finished = self.wait_waiting_on(GREEN)
         self.assert_between(finished - started, characters * 0.15 - 0.25, characters * 0.15 + 3,
-                            "typing ten characters at 150 ms")
+                            "typing twenty characters at 150 ms")
         self.assertTrue(self.stays(lambda v: v.waiting_on(GREEN), 1.0),
                         "a key pressed while typing advanced the story")
         _, _, right_edge, _ = self.view().text_box()
@@ -387,8 +400,8 @@ class ChapterEndTest(PlaybackTest):
         self.key("Return")
         wait_until(lambda: self.run_.said("game window closed"), 10, "the game window to close")
         self.assertFalse(self.xserver.is_viewable(self.game.id))
-        time.sleep(1.5)
-        self.assertEqual(self.run_.settings_text(), before)
+        self.assertTrue(holds_for(lambda: self.run_.settings_text() == before, 1.5),
+                        "the settings were written after the window closed")
         self.assertTrue(self.run_.running())
         self.assertEqual(self.program_windows(), [])
 
@@ -406,8 +419,8 @@ class CloseTest(PlaybackTest):
                         "the interrupted story went on before the window closed")
         self.assertFalse(self.xserver.is_viewable(self.game.id), "the game window is still shown")
         before = self.xserver.screenshot()
-        time.sleep(2.0)
-        self.assertEqual(self.xserver.screenshot(), before, "something was drawn after the close")
+        self.assertTrue(holds_for(lambda: self.xserver.screenshot() == before, 2.0),
+                        "something was drawn after the close")
         self.assertTrue(self.run_.running(), "the program ended: %s" % self.run_.error_output())
         self.assert_no_error_box()
         self.assertEqual(self.program_windows(), [], "a window of the game is still shown")
@@ -439,8 +452,8 @@ class CloseTest(PlaybackTest):
         self.wait_for(lambda v: v.stage_is(RED), "the sound")
         before = self.run_.settings_text()
         self.close_game()
-        time.sleep(0.6)
-        self.assertTrue(self.xserver.is_viewable(self.game.id), "the sound did not hold the window")
+        self.assertTrue(holds_for(lambda: self.xserver.is_viewable(self.game.id), 0.6),
+                        "the sound did not hold the window")
         self.assert_closed_quietly(before, within=LONG_SOUND_SECONDS + 1.5)
 
     def test_close_during_a_pause(self):
@@ -467,8 +480,8 @@ class CloseTest(PlaybackTest):
             with self.subTest(chapter=chapter):
                 self.play(story(c1=[background_line(1), "8,1,,いち"], c5=["9,1,,おしまい"]),
                           {"Chapter_no": "5", "Message_speed": INSTANT}, chapter=chapter)
+                # The epilogue's progress is written before its panel shows.
                 self.wait_for(ready, "chapter %d to wait" % chapter)
-                time.sleep(0.3)  # the epilogue's progress is written as the panel shows
                 before = self.run_.settings_text()
                 self.close_game()
                 self.assert_closed_quietly(before)
@@ -518,17 +531,24 @@ class EdgeDecisionTest(PlaybackTest):
     def test_a_dialog_opened_from_the_stage_serves_the_end_of_the_prologue(self):
         # The prologue ends on a pause; the player opens the settings during it, and the
         # pause runs out beneath the dialog.
-        self.play(story(c0=[background_line(1), "9,1,,待つ", "0,2"],
+        self.play(story(c0=[background_line(1), "9,1,,待つ", "0,3"],
                         c1=[background_line(2), "8,1,,いち"]),
                   {"Chapter_no": "0"}, mode="new", chapter=0)
-        self.wait_for(lambda v: v.stage_is(RED), "the prologue's stage")
-        time.sleep(0.4)  # the message typed, the pause running
+        self.wait_for(lambda v: v.stage_is(RED) and (v.text_box() or (0, 0, 0, 0))[2] >= CELL_WIDTH,
+                      "the prologue's message")
+        # Typed: once nothing has changed for five times the pause after a character, the
+        # pause of the script is running.
+        self.run_.settled_view_of(self.game, quiet=0.5)
         dialog = self.open_settings_from_stage()
-        time.sleep(2.5)  # the pause has run out and the chapter has ended beneath the dialog
-        dialogs = [w for w in self.xserver.windows() if self.run_._untitled(w, *SETTINGS_SIZE)]
-        self.assertEqual(len(dialogs), 1, "never a second settings dialog")
-        self.assertEqual(self.run_.settings().get("Chapter_no"), "0",
-                         "the chapter end waits for the open dialog")
+
+        # The pause runs out, and the chapter ends, beneath the dialog well within these
+        # seconds.
+        def one_dialog_and_no_chapter_end():
+            dialogs = [w for w in self.xserver.windows() if self.run_._untitled(w, *SETTINGS_SIZE)]
+            return len(dialogs) == 1 and self.run_.settings().get("Chapter_no") == "0"
+
+        self.assertTrue(holds_for(one_dialog_and_no_chapter_end, 5.0),
+                        "a second settings dialog, or a chapter end that did not wait for the open one")
         self.press_ok(dialog)
         self.wait_for_settings(Chapter_no="1")
         self.wait_waiting_on(GREEN)

@@ -195,8 +195,8 @@ TEST_F(TitleScreenTest, EachChoiceShowsItsPictureAndItsHighlightOverIt) {
     SCOPED_TRACE(pictures[choice][0]);
     const QImage normal = ResourcePicture(pictures[choice][0]);
     const QImage highlighted = ResourcePicture(pictures[choice][1]);
-    if (normal.isNull() || highlighted.isNull())
-      GTEST_SKIP() << "the choice pictures are not drawn yet";
+    ASSERT_FALSE(normal.isNull()) << "the choice picture is missing from the program";
+    ASSERT_FALSE(highlighted.isNull()) << "the highlighted picture is missing from the program";
     QWidget* member0 = (*arrays[choice])[0];
     EXPECT_EQ(Grabbed(member0), normal);
     MoveOnto(member0);
