@@ -7,9 +7,11 @@ helpers on the module path:
     MF_BUILD_DIR=.../build PYTHONPATH=../e2e /usr/bin/python3 -m unittest -v test_package
 """
 
+import io
 import os
 import shutil
 import subprocess
+import tarfile
 import tempfile
 import unittest
 
@@ -56,8 +58,9 @@ class PackageTest(ProgramTest):
         cls.root = tempfile.mkdtemp(prefix="mf-package-")
         cls.addClassCleanup(shutil.rmtree, cls.root, True)
         output = os.path.join(cls.root, "out")
+        env = {key: value for key, value in os.environ.items() if key != "SOURCE_DATE_EPOCH"}
         run("cpack", "-G", "DEB", "-B", output, "--config", os.path.join(cls.build, "CPackConfig.cmake"),
-            cwd=cls.build)
+            cwd=cls.build, env=env)
         packages = [name for name in os.listdir(output) if name.endswith(".deb")]
         if len(packages) != 1:
             raise AssertionError("cpack made %r" % packages)
@@ -92,6 +95,17 @@ class PackageTest(ProgramTest):
         self.assertEqual(os.listdir(os.path.join(self.unpacked, os.path.dirname(PROGRAM))), ["mf_noctil"])
         for executable in (LAUNCHER, PROGRAM):
             self.assertTrue(os.access(os.path.join(self.unpacked, executable), os.X_OK), executable)
+
+    def test_every_file_carries_the_last_commits_time(self):
+        source = os.environ.get("MF_SOURCE_DIR", "")
+        if not os.path.exists(os.path.join(source, ".git")):
+            self.skipTest("the sources are not a git checkout")
+        last_commit = int(run("git", "log", "-1", "--format=%ct", cwd=source).stdout)
+        data = subprocess.run(["dpkg-deb", "--fsys-tarfile", self.package], check=True,
+                              capture_output=True).stdout
+        with tarfile.open(fileobj=io.BytesIO(data)) as archive:
+            times = {member.mtime for member in archive.getmembers()}
+        self.assertEqual(times, {last_commit})
 
     def test_the_unpacked_program_answers_version_without_a_display(self):
         env = {key: value for key, value in os.environ.items()
