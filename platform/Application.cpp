@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QTimer>
 #include <cmath>
+#include <exception>
+#include <new>
 
 #include "ErrorReport.h"
 #include "RuntimeError.h"
@@ -19,6 +21,13 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     return QApplication::notify(receiver, event);
   } catch (const RuntimeError& error) {
     ReportFatalError(error);
+  } catch (const std::bad_alloc&) {
+    ReportFatalError(RuntimeError(RuntimeError::kOutOfMemory));
+  } catch (const std::exception& error) {
+    ReportFatalError(RuntimeError(RuntimeError::kInternal, QString::fromLocal8Bit(error.what())));
+  } catch (...) {
+    // Nothing of the program throws anything else; a library might.
+    ReportFatalError(RuntimeError(RuntimeError::kInternal));
   }
 }
 

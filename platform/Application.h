@@ -11,6 +11,8 @@ class Application : public QApplication {
  public:
   Application(int& argc, char** argv);
 
+  // Every error ends here: a RuntimeError as it is, running out of memory as error 7,
+  // anything else thrown as an internal error (51) with its text.
   bool notify(QObject* receiver, QEvent* event) override;
 
   // Runs start inside the event loop, so that an error it raises reaches the error box.

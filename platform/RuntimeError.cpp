@@ -9,10 +9,14 @@ QString RuntimeError::StandardDescription(int number) {
       return QStringLiteral("プロシージャの呼び出し、または引数が不正です。");
     case kOverflow:
       return QStringLiteral("オーバーフローしました。");
+    case kOutOfMemory:
+      return QStringLiteral("メモリが不足しています。");
     case kSubscript:
       return QStringLiteral("インデックスが有効範囲にありません。");
     case kTypeMismatch:
       return QStringLiteral("型が一致しません。");
+    case kInternal:
+      return QStringLiteral("内部エラーです。");
     case kFileNotFound:
       return QStringLiteral("ファイルが見つかりません。");
     case kPastEnd:

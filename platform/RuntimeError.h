@@ -11,6 +11,7 @@ class RuntimeError : public std::exception {
   enum Number : int {
     kInvalidCall = 5,        // invalid procedure call or argument
     kOverflow = 6,           // overflow
+    kOutOfMemory = 7,        // out of memory
     kSubscript = 9,          // subscript out of range
     kTypeMismatch = 13,      // type mismatch
     kFileNotFound = 53,      // file not found
@@ -19,6 +20,7 @@ class RuntimeError : public std::exception {
     kPermissionDenied = 70,  // permission denied
     kPathAccess = 75,        // path/file access error
     kInvalidPicture = 481,   // invalid picture
+    kInternal = 51,          // internal error
   };
 
   RuntimeError(int number, QString detail = {});

@@ -4,13 +4,17 @@
 // player would, through the window system, so that the box is up long enough for the
 // timer to have fired many times.
 //
-// Usage: error_box_child click|enter [script]
-//   click: a mouse click on OK; enter: the Enter key; script: the error has a script place.
+// Usage: error_box_child click|enter [script|bad_alloc|exception|other]
+//   click: a mouse click on OK; enter: the Enter key; script: the error has a script place;
+//   bad_alloc, exception, other: what is thrown is no RuntimeError but memory running out,
+//   a standard library exception or something else altogether.
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 
 #include "Application.h"
 #include "ErrorReport.h"
@@ -58,7 +62,11 @@ void AnswerBoxSoon(QMessageBox& box, bool byKey) {
   });
 }
 
-[[noreturn]] void Fail(bool withScriptPlace) {
+[[noreturn]] void Fail(const QStringList& arguments) {
+  if (arguments.contains(QStringLiteral("bad_alloc"))) throw std::bad_alloc();
+  if (arguments.contains(QStringLiteral("exception"))) throw std::out_of_range("vector index 40");
+  if (arguments.contains(QStringLiteral("other"))) throw 42;
+  const bool withScriptPlace = arguments.contains(QStringLiteral("script"));
   RuntimeError error(RuntimeError::kTypeMismatch, QStringLiteral("\"abc\" は数値ではありません。"));
   if (withScriptPlace) {
     error.setScriptPlace(QStringLiteral("dat/c01"), 12, QStringLiteral("5,abc"));
@@ -72,7 +80,6 @@ int main(int argc, char** argv) {
   Application app(argc, argv);
   const QStringList arguments = app.arguments();
   const bool byKey = arguments.contains(QStringLiteral("enter"));
-  const bool withScriptPlace = arguments.contains(QStringLiteral("script"));
   SetErrorBoxHook([byKey](QMessageBox& box) { AnswerBoxSoon(box, byKey); });
 
   Timer ticker(nullptr, kTickerMs);
@@ -84,7 +91,7 @@ int main(int argc, char** argv) {
   return app.Run([&] {
     SaveSetting(kApp, kSection, QStringLiteral("Before_error"), QStringLiteral("1"));
     ticker.SetEnabled(true);
-    QTimer::singleShot(0, [withScriptPlace] { Fail(withScriptPlace); });
+    QTimer::singleShot(0, [arguments] { Fail(arguments); });
     QTimer::singleShot(0, [] {
       Print("AFTER_ERROR");
       SaveSetting(kApp, kSection, QStringLiteral("After_error"), QStringLiteral("1"));

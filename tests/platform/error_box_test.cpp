@@ -101,4 +101,29 @@ TEST(ErrorBox, NamesTheScriptFileLineAndTextAndEndsOnEnter) {
   ExpectStoreHoldsOnlyWhatCameBefore(run);
 }
 
+// What is thrown that is no RuntimeError reaches the same box and ends the program the
+// same way, the store untouched after it: never std::terminate.
+TEST(ErrorBox, ReportsWhatElseIsThrownInTheSameBox) {
+  const std::pair<const char*, QStringList> cases[] = {
+      {"bad_alloc",
+       {QStringLiteral("実行時エラー '7'"), QStringLiteral("メモリが不足しています。")}},
+      {"exception",
+       {QStringLiteral("実行時エラー '51'"), QStringLiteral("内部エラーです。"),
+        QStringLiteral("vector index 40")}},
+      {"other", {QStringLiteral("実行時エラー '51'"), QStringLiteral("内部エラーです。")}},
+  };
+  for (const auto& [thrown, shown] : cases) {
+    SCOPED_TRACE(thrown);
+    QTemporaryDir config;
+    const ChildRun run = RunChild(config, {"click", QString::fromLatin1(thrown)});
+    SCOPED_TRACE(run.output.toStdString() + run.errors.toStdString());
+    ASSERT_TRUE(run.records.contains("BOX_TEXT")) << "no error box was shown";
+    ExpectAnsweredAndEnded(run);
+    for (const QString& part : shown) {
+      EXPECT_TRUE(run.records["BOX_TEXT"].contains(part)) << part.toStdString();
+    }
+    ExpectStoreHoldsOnlyWhatCameBefore(run);
+  }
+}
+
 }  // namespace
