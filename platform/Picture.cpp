@@ -1,11 +1,13 @@
 #include "Picture.h"
 
-#include <QFileInfo>
+#include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 
+#include "DataFile.h"
+#include "IconDirectory.h"
 #include "RuntimeError.h"
 
 namespace {
@@ -15,18 +17,43 @@ namespace {
 constexpr std::array<const char*, 3> kBitmapFormats = {"bmp", "gif", "jpeg"};
 constexpr const char* kIconFormat = "ico";
 
+// What one picture may cost once decoded: 4096 x 4096 pixels, and the image reader's own
+// limit on the memory of one image. The story's pictures are a small part of that.
+constexpr qint64 kMostPicturePixels = qint64{4096} * 4096;
+constexpr int kMostPictureMegabytes = 64;
+// What all the images of an icon may cost together.
+constexpr qint64 kMostIconPixels = qint64{1024} * 1024;
+
 bool IsBitmapFormat(const QByteArray& format) {
   return std::any_of(kBitmapFormats.begin(), kBitmapFormats.end(),
                      [&format](const char* name) { return format == name; });
 }
 
-QList<QImage> ReadAllImages(QImageReader& reader) {
+[[noreturn]] void InvalidPicture(const QString& path, const QString& why = {}) {
+  throw RuntimeError(RuntimeError::kInvalidPicture, why.isEmpty() ? path : path + u'\n' + why);
+}
+
+bool TooLarge(const QSize& size, qint64 mostPixels) {
+  return qint64{size.width()} * size.height() > mostPixels;
+}
+
+// Each size of the icon's directory once: drawing an icon at some size needs only the
+// image nearest that size, the first such one when several have it.
+QList<QImage> ReadIconImages(QImageReader& reader, const QList<QSize>& declared,
+                             const QString& path) {
   QList<QImage> images;
-  const int count = std::max(reader.imageCount(), 1);
-  for (int i = 0; i < count; ++i) {
-    if (i > 0 && !reader.jumpToImage(i)) break;
+  QList<QSize> seen;
+  qint64 pixels = 0;
+  for (int i = 0; i < declared.size(); ++i) {
+    if (seen.contains(declared[i])) continue;
+    seen.append(declared[i]);
+    if (!reader.jumpToImage(i)) break;
     const QImage image = reader.read();
-    if (!image.isNull()) images.append(image);
+    if (image.isNull()) continue;
+    pixels += qint64{image.width()} * image.height();
+    if (pixels > kMostIconPixels)
+      InvalidPicture(path, QStringLiteral("アイコンの画像が大きすぎます。"));
+    images.append(image);
   }
   return images;
 }
@@ -96,17 +123,27 @@ int Picture::Height() const {
 }
 
 Picture LoadPicture(const QString& path) {
-  if (!QFileInfo(path).isFile()) throw RuntimeError(RuntimeError::kFileNotFound, path);
-  QImageReader reader(path);
+  const std::optional<QByteArray> bytes = ReadDataFile(path, kMostPictureBytesOnDisk);
+  if (!bytes) throw RuntimeError(RuntimeError::kFileNotFound, path);
+  QBuffer buffer;
+  buffer.setData(*bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
   reader.setDecideFormatFromContent(true);
+  reader.setAllocationLimit(kMostPictureMegabytes);
   const QByteArray format = reader.format();
   if (format == kIconFormat) {
-    const QList<QImage> images = ReadAllImages(reader);
-    if (images.isEmpty()) throw RuntimeError(RuntimeError::kInvalidPicture, path);
+    const std::optional<QList<QSize>> declared = IconDirectorySizes(*bytes);
+    if (!declared) InvalidPicture(path, QStringLiteral("アイコンの画像一覧が不正です。"));
+    const QList<QImage> images = ReadIconImages(reader, *declared, path);
+    if (images.isEmpty()) InvalidPicture(path);
     return Picture::FromIcon(CreateIconFromImage(StandardIconImage(images), images));
   }
-  if (!IsBitmapFormat(format)) throw RuntimeError(RuntimeError::kInvalidPicture, path);
+  if (!IsBitmapFormat(format)) InvalidPicture(path);
+  if (TooLarge(reader.size(), kMostPicturePixels)) {
+    InvalidPicture(path, QStringLiteral("画像が大きすぎます。"));
+  }
   const QImage image = reader.read();
-  if (image.isNull()) throw RuntimeError(RuntimeError::kInvalidPicture, path);
+  if (image.isNull()) InvalidPicture(path);
   return Picture::FromBitmap(CreateBitmapFromImage(image));
 }

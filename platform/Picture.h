@@ -30,5 +30,7 @@ class Picture {
 };
 
 // Loads a picture file whose format is told by its content: BMP, GIF, JPEG or icon (ICO).
-// A missing file is error 53, a file that is none of those error 481.
+// A missing file, or one that is no regular file of a picture's size, is error 53; a file
+// that is none of those formats, or that would cost more to decode than any picture may
+// (too many pixels or icon images), is error 481.
 Picture LoadPicture(const QString& path);

@@ -3,19 +3,25 @@
 #include <SDL.h>
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QThread>
 #include <QTimer>
 #include <cmath>
 #include <vector>
 
 #include "Cp932.h"
+#include "DataFile.h"
+#include "WavHeader.h"
 
 namespace {
 
 constexpr int kDeviceRate = 44100;
 constexpr int kDeviceChannels = 2;
 constexpr SDL_AudioFormat kDeviceFormat = AUDIO_S16SYS;
+constexpr qint64 kDeviceFrameBytes = kDeviceChannels * sizeof(Sint16);
+// The most a sound may take in the device's format: about a minute and a half. A longer
+// one plays the default sound instead, so that no header can make the program convert
+// gigabytes or hold the window for hours.
+constexpr qint64 kMostClipBytes = qint64{16} << 20;
 
 // A sound ready for the device: PCM in the device's format, and how long it plays.
 struct Clip {
@@ -45,17 +51,44 @@ bool ToDeviceFormat(const SDL_AudioSpec& format, const Uint8* data, Uint32 size,
   return true;
 }
 
+// The bytes a sound of layout takes once converted to the device's rate and format.
+qint64 DeviceBytesOf(const WavLayout& layout) {
+  const qint64 frames = (layout.Frames() * kDeviceRate + layout.rate - 1) / layout.rate;
+  return frames * kDeviceFrameBytes;
+}
+
+SDL_AudioFormat SdlFormatOf(const WavLayout& layout) {
+  if (layout.isFloat) return AUDIO_F32LSB;
+  switch (layout.bitsPerSample) {
+    case 8:
+      return AUDIO_U8;
+    case 16:
+      return AUDIO_S16LSB;
+    default:  // 24-bit samples are widened to 32 bits as they are loaded
+      return AUDIO_S32LSB;
+  }
+}
+
+// SDL reads the file on its own; what it found must be what the header check allowed.
+bool SdlAgrees(const SDL_AudioSpec& format, Uint32 size, const WavLayout& layout) {
+  const qint64 widened = layout.bitsPerSample == 24 ? layout.dataBytes / 3 * 4 : layout.dataBytes;
+  return format.freq == layout.rate && format.channels == layout.channels &&
+         format.format == SdlFormatOf(layout) && qint64{size} <= widened;
+}
+
 bool LoadWav(const QString& path, Clip& clip) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = file.readAll();
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size()));
+  const std::optional<QByteArray> bytes = ReadDataFile(path, kMostSoundBytesOnDisk);
+  if (!bytes) return false;
+  const std::optional<WavLayout> layout = PlayableWavLayout(*bytes);
+  if (!layout || DeviceBytesOf(*layout) > kMostClipBytes) return false;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->constData(), static_cast<int>(bytes->size()));
   if (!rw) return false;
   SDL_AudioSpec format;
   Uint8* data = nullptr;
   Uint32 size = 0;
   if (!SDL_LoadWAV_RW(rw, 1, &format, &data, &size)) return false;
-  const bool converted = ToDeviceFormat(format, data, size, clip);
+  const bool converted =
+      SdlAgrees(format, size, *layout) && ToDeviceFormat(format, data, size, clip);
   SDL_FreeWAV(data);
   return converted;
 }

@@ -1,20 +1,16 @@
 #include "TextFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include "Cp932.h"
+#include "DataFile.h"
 #include "RuntimeError.h"
 
 void TextFile::Open(const QString& path) {
   Close();
-  QFile file(path);
-  if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-    throw RuntimeError(RuntimeError::kFileNotFound, path);
-  }
   // Chapter scripts are small; reading the whole file at once means a file that is
   // changed on disk while it is played cannot tear a line in two.
-  bytes_ = file.readAll();
+  std::optional<QByteArray> bytes = ReadDataFile(path, kMostScriptBytes);
+  if (!bytes) throw RuntimeError(RuntimeError::kFileNotFound, path);
+  bytes_ = std::move(*bytes);
   position_ = 0;
   lineNumber_ = 0;
   path_ = path;

@@ -7,7 +7,8 @@
 // lines in code page 932, each ended by CR LF, LF or CR.
 class TextFile {
  public:
-  // Opens path for reading; a file that is missing or cannot be read is error 53.
+  // Opens path for reading; a file that is missing or cannot be read, or that is no
+  // regular file of a script's size (see ReadDataFile), is error 53.
   // An open file is closed first.
   void Open(const QString& path);
   bool IsOpen() const { return open_; }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDataStream>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImageWriter>
 #include <QMouseEvent>
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "DataFile.h"
 #include "Gdi.h"
 #include "Picture.h"
 #include "PixelGrid.h"
@@ -23,6 +26,7 @@
 #include "RuntimeError.h"
 #include "Surface.h"
 #include "SurfaceView.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -711,6 +715,84 @@ TEST_F(LoadPictureTest, AnythingElseIsNoPictureAndAMissingFileIsNotFound) {
             RuntimeError::kInvalidPicture);
   EXPECT_EQ(ErrorOf(WriteBytes("empty", "")), RuntimeError::kInvalidPicture);
   EXPECT_EQ(ErrorOf(folder_.filePath("missing")), RuntimeError::kFileNotFound);
+}
+
+// An icon whose directory lists count entries that all point at one PNG image; entry i
+// declares the size sizeOf(i).
+QByteArray SharedImageIcon(int count, const QByteArray& png,
+                           const std::function<int(int)>& sizeOf) {
+  QByteArray file;
+  QDataStream out(&file, QIODevice::WriteOnly);
+  out.setByteOrder(QDataStream::LittleEndian);
+  out << quint16(0) << quint16(1) << quint16(count);
+  const quint32 offset = 6 + 16 * count;
+  for (int i = 0; i < count; ++i) {
+    const auto side = static_cast<quint8>(sizeOf(i));
+    out << side << side << quint8(0) << quint8(0) << quint16(1) << quint16(32)
+        << quint32(png.size()) << offset;
+  }
+  out.writeRawData(png.constData(), static_cast<int>(png.size()));
+  return file;
+}
+
+QByteArray Png(int side) {
+  QImage image(side, side, QImage::Format_ARGB32);
+  image.fill(qRgb(10, 200, 30));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "png");
+  return bytes;
+}
+
+// A bitmap file header that declares width x height pixels of 24 bits and holds none.
+QByteArray BitmapDeclaring(qint32 width, qint32 height) {
+  QByteArray file("BM");
+  QDataStream out(&file, QIODevice::Append);
+  out.setByteOrder(QDataStream::LittleEndian);
+  out << quint32(54) << quint32(0) << quint32(54) << quint32(40) << width << height << quint16(1)
+      << quint16(24) << quint32(0) << quint32(0) << qint32(0) << qint32(0) << quint32(0)
+      << quint32(0);
+  return file;
+}
+
+// Small files that would cost gigabytes to decode are no picture, and cost nothing.
+TEST_F(LoadPictureTest, PicturesBeyondTheirBoundsAreNoPicture) {
+  const QByteArray png = Png(256);
+  const int trapEntries = static_cast<int>((128 * 1024 - png.size() - 6) / 16);
+  const std::pair<const char*, QByteArray> cases[] = {
+      {"a 128 KB icon of one 256 x 256 image",
+       SharedImageIcon(trapEntries, png, [](int) { return 0; })},
+      {"an icon of 64 sizes, each the 256 x 256 image",
+       SharedImageIcon(64, png, [](int i) { return i + 1; })},
+      {"a bitmap of 30000 x 30000", BitmapDeclaring(30000, 30000)},
+      {"a bitmap of 5000 x 5000", BitmapDeclaring(5000, 5000)},
+  };
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_EQ(ErrorOf(WriteBytes("trap", bytes)), RuntimeError::kInvalidPicture);
+    EXPECT_LT(elapsed.elapsed(), 2000);
+  }
+}
+
+// Only one image of each size is decoded: a directory that lists the same image many
+// times costs one decode.
+TEST_F(LoadPictureTest, AnIconDecodesEachSizeOnce) {
+  const Picture picture =
+      LoadPicture(WriteBytes("icon", SharedImageIcon(64, Png(256), [](int) { return 0; })));
+  ASSERT_EQ(picture.Type(), PictureKind::Icon);
+  EXPECT_EQ(picture.Icon()->sourceImages.size(), 1);
+  EXPECT_EQ(picture.Width(), 256);
+}
+
+TEST_F(LoadPictureTest, SpecialFilesAreNotFound) {
+  FixtureDir dir;
+  for (const SpecialFile& special : MakeSpecialFiles(dir, kMostPictureBytesOnDisk + 1)) {
+    SCOPED_TRACE(special.what);
+    EXPECT_EQ(ErrorOf(special.path), RuntimeError::kFileNotFound);
+  }
 }
 
 // ---- Surfaces -------------------------------------------------------------------------

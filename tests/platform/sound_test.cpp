@@ -6,12 +6,16 @@
 
 #include <SDL.h>
 
+#include <sys/stat.h>
+
 #include <QDataStream>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QtEndian>
 #include <cmath>
 
 #include "Cp932.h"
+#include "DataFile.h"
 #include "Sound.h"
 #include "TestSupport.h"
 
@@ -27,10 +31,43 @@ struct WavFormat {
   int bits;
 };
 
+// A WAV file as its header declares it, whatever the data really holds: format code,
+// channels, rate, bits, block alignment, the data chunk's declared size and the bytes
+// that really follow.
+struct Header {
+  quint16 code = 1;
+  quint16 channels = 1;
+  quint32 rate = 22050;
+  quint16 bits = 16;
+  int blockAlign = -1;   // -1: as channels and bits give it
+  qint64 declared = -1;  // -1: the real size
+  qint64 actual = 4410;
+};
+
+QByteArray WavWith(const Header& h, const QByteArray& samples) {
+  const quint16 align = h.blockAlign >= 0 ? static_cast<quint16>(h.blockAlign)
+                                          : static_cast<quint16>(h.channels * h.bits / 8);
+  QByteArray wav;
+  QDataStream out(&wav, QIODevice::WriteOnly);
+  out.setByteOrder(QDataStream::LittleEndian);
+  out.writeRawData("RIFF", 4);
+  out << quint32(36 + samples.size());
+  out.writeRawData("WAVEfmt ", 8);
+  out << quint32(16) << h.code << h.channels << h.rate << quint32(h.rate * align) << align
+      << h.bits;
+  out.writeRawData("data", 4);
+  out << quint32(h.declared >= 0 ? h.declared : samples.size());
+  out.writeRawData(samples.constData(), static_cast<int>(samples.size()));
+  return wav;
+}
+
+QByteArray Declared(const Header& h) {
+  return WavWith(h, QByteArray(h.actual, '\x10'));
+}
+
 // A PCM WAV file of a tone lasting ms.
 QByteArray Wav(const WavFormat& f, int ms) {
   const int frames = f.rate * ms / 1000;
-  const int bytesPerFrame = f.channels * f.bits / 8;
   QByteArray samples;
   for (int i = 0; i < frames; ++i) {
     const double value = std::sin(2 * M_PI * 440.0 * i / f.rate) * 0.3;
@@ -43,18 +80,10 @@ QByteArray Wav(const WavFormat& f, int ms) {
       }
     }
   }
-  QByteArray wav;
-  QDataStream out(&wav, QIODevice::WriteOnly);
-  out.setByteOrder(QDataStream::LittleEndian);
-  out.writeRawData("RIFF", 4);
-  out << quint32(36 + samples.size());
-  out.writeRawData("WAVEfmt ", 8);
-  out << quint32(16) << quint16(1) << quint16(f.channels) << quint32(f.rate)
-      << quint32(f.rate * bytesPerFrame) << quint16(bytesPerFrame) << quint16(f.bits);
-  out.writeRawData("data", 4);
-  out << quint32(samples.size());
-  out.writeRawData(samples.constData(), static_cast<int>(samples.size()));
-  return wav;
+  return WavWith({.channels = static_cast<quint16>(f.channels),
+                  .rate = static_cast<quint32>(f.rate),
+                  .bits = static_cast<quint16>(f.bits)},
+                 samples);
 }
 
 // Milliseconds that sndPlaySoundA(path, flags) takes; played tells whether the file
@@ -159,6 +188,67 @@ TEST_F(SoundTest, NothingOfTheAudioOutputRunsOnceASoundHasPlayedOut) {
       RunEventsFor(50);
     }
     EXPECT_FALSE(outputUp()) << "after the sound " << sound << " has played out";
+  }
+}
+
+// Headers that declare what no device plays, or more than the file holds: each plays the
+// default sound, and a waiting one holds no longer than that sound.
+TEST_F(SoundTest, UnplayableHeadersPlayTheDefaultSound) {
+  const std::pair<const char*, Header> cases[] = {
+      {"1 Hz, 4 KB", {.rate = 1, .actual = 4096}},
+      {"1 Hz, 1 MB", {.rate = 1, .actual = 1 << 20}},
+      {"100 Hz, 1 MB", {.rate = 100, .actual = 1 << 20}},
+      {"7999 Hz", {.rate = 7999}},
+      {"4 GHz", {.rate = 4'000'000'000u}},
+      {"no channels", {.channels = 0}},
+      {"65535 channels", {.channels = 65535, .blockAlign = 0}},
+      {"12-bit samples", {.bits = 12}},
+      {"0-bit samples", {.bits = 0, .blockAlign = 0}},
+      {"block alignment off", {.blockAlign = 3}},
+      {"data beyond the file", {.declared = 1 << 30}},
+      {"64-bit floats", {.code = 3, .bits = 64}},
+      {"A-law", {.code = 6, .bits = 8}},
+      {"too long once converted", {.rate = 8000, .bits = 8, .actual = 4 << 20}},
+  };
+  const int chimeMs = SoundLengthMs(Missing().constData());
+  for (const auto& [name, header] : cases) {
+    SCOPED_TRACE(name);
+    const QByteArray path = Fixture("declared.wav", Declared(header));
+    EXPECT_EQ(SoundLengthMs(path.constData()), chimeMs);
+    bool played = true;
+    qint64 ms = 0;
+    EXPECT_NO_THROW(ms = TimePlay(path, SND_SYNC, played));
+    EXPECT_FALSE(played);
+    EXPECT_LT(ms, chimeMs + kGenerousSlackMs);
+  }
+}
+
+// The sample formats the device plays after conversion, each as long as it really is.
+TEST_F(SoundTest, EverySampleFormatPlaysForItsLength) {
+  const std::pair<const char*, Header> cases[] = {
+      {"8-bit", {.rate = 8000, .bits = 8, .actual = 8000}},
+      {"24-bit", {.rate = 48000, .bits = 24, .actual = 48000 * 3 / 4}},
+      {"32-bit", {.channels = 2, .rate = 32000, .bits = 32, .actual = 32000 * 8 / 2}},
+      {"float", {.code = 3, .rate = 44100, .bits = 32, .actual = 44100 * 4 / 5}},
+      {"6 channels", {.channels = 6, .rate = 22050, .actual = 22050 * 12 / 10}},
+  };
+  const std::array<int, 5> lengthsMs = {1000, 250, 500, 200, 100};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].first);
+    const QByteArray path = Fixture("format.wav", Declared(cases[i].second));
+    EXPECT_NEAR(SoundLengthMs(path.constData()), lengthsMs[i], 2);
+  }
+}
+
+// Special files where a sound should be: none is read, none holds the window.
+TEST_F(SoundTest, SpecialFilesPlayTheDefaultSound) {
+  const int chimeMs = SoundLengthMs(Missing().constData());
+  for (const SpecialFile& file : MakeSpecialFiles(dir_, kMostSoundBytesOnDisk + 1)) {
+    SCOPED_TRACE(file.what);
+    bool played = true;
+    const qint64 ms = TimePlay(ToCp932(file.path), SND_SYNC, played);
+    EXPECT_FALSE(played);
+    EXPECT_LT(ms, chimeMs + kGenerousSlackMs);
   }
 }
 

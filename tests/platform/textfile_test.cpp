@@ -3,9 +3,11 @@
 // missing file and of reading past the end.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QStringList>
 #include <functional>
 
+#include "DataFile.h"
 #include "RuntimeError.h"
 #include "TestSupport.h"
 #include "TextFile.h"
@@ -90,6 +92,24 @@ TEST(TextFile, MissingFileOrFolderIsError53) {
     EXPECT_FALSE(file.IsOpen());
     EXPECT_TRUE(file.AtEnd());
   }
+}
+
+// Special files are never read: a FIFO would hold the window for good, /dev/zero would
+// read until memory runs out.
+TEST(TextFile, AnythingButARegularFileOfAScriptsSizeIsError53) {
+  FixtureDir dir;
+  for (const SpecialFile& special : MakeSpecialFiles(dir, kMostScriptBytes + 1)) {
+    SCOPED_TRACE(special.what);
+    TextFile file;
+    EXPECT_EQ(ErrorNumberOf([&] { file.Open(special.path); }), RuntimeError::kFileNotFound);
+    EXPECT_FALSE(file.IsOpen());
+  }
+  // A link to a regular file is read as the file.
+  dir.Write("real", "line\n");
+  ASSERT_TRUE(QFile::link(dir.Path("real"), dir.Path("link")));
+  TextFile file;
+  file.Open(dir.Path("link"));
+  EXPECT_EQ(file.ReadLine(), "line");
 }
 
 TEST(TextFile, CloseIsHarmlessWhenNotOpen) {

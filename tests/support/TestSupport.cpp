@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -72,4 +74,17 @@ int ErrorNumberOf(const std::function<void()>& action) {
     return error.number();
   }
   return 0;
+}
+
+QList<SpecialFile> MakeSpecialFiles(const FixtureDir& dir, qint64 tooLargeBytes) {
+  const QList<SpecialFile> files = {{"a FIFO", dir.Path("special/fifo")},
+                                    {"a link to /dev/zero", dir.Path("special/zero")},
+                                    {"a folder", dir.Path("special/folder")},
+                                    {"a file too large", dir.Path("special/large")}};
+  dir.Write("special/folder/inside", "x");
+  if (mkfifo(QFile::encodeName(files[0].path).constData(), 0600) != 0) qFatal("mkfifo failed");
+  if (!QFile::link(QStringLiteral("/dev/zero"), files[1].path)) qFatal("cannot link /dev/zero");
+  dir.Write("special/large", {});
+  if (!QFile::resize(files[3].path, tooLargeBytes)) qFatal("cannot grow the large file");
+  return files;
 }

@@ -26,6 +26,15 @@ class FixtureDir {
   QTemporaryDir dir_;
 };
 
+// Files in dir that a data file must never be read from, made for real: a FIFO nobody
+// writes to, a symbolic link to /dev/zero, a folder, and a regular file (sparse) of
+// tooLargeBytes. Answers their paths, each with what it is.
+struct SpecialFile {
+  const char* what;
+  QString path;
+};
+QList<SpecialFile> MakeSpecialFiles(const FixtureDir& dir, qint64 tooLargeBytes);
+
 // Lets queued events and due timers run for about ms milliseconds.
 void RunEventsFor(int ms);
 
