@@ -1,0 +1,34 @@
+// A sprite roster: the list of a roster command loaded onto the stage, then each of its
+// codes shown in the three slots in turn, plain and mirrored.
+#include <QStringList>
+#include <cstdint>
+
+#include "FuzzStage.h"
+#include "FuzzSupport.h"
+#include "GameState.h"
+#include "Numbers.h"
+#include "SpriteRoster.h"
+#include "StageCompositor.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  TheStage();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ResetGameForFuzzing();
+  const QString list = QString::fromLatin1(InputBytes(data, size));
+  TryStep([&] { LoadSpriteRoster(TheStage().stage, list); });
+  int16_t slot = 1;
+  for (const QString& item : list.split(u',')) {
+    TryStep([&] {
+      const int16_t code = ToInt16(item);
+      SpriteFileName(code);
+      SpriteSlotOf(code);
+      ShowSprite(TheStage().stage, slot, code);
+      ShowSprite(TheStage().stage, slot, Neg16(code));
+    });
+    slot = static_cast<int16_t>(slot % 3 + 1);
+  }
+  return 0;
+}
