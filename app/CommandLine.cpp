@@ -11,8 +11,6 @@
 
 namespace {
 
-const QString kProgramName = QStringLiteral("mf_noctil");
-
 struct Options {
   QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
                           QStringLiteral("Show this help and exit.")};
@@ -21,8 +19,9 @@ struct Options {
 };
 
 void Describe(QCommandLineParser& parser, const Options& options) {
-  parser.setApplicationDescription(QStringLiteral(
-      "ミルフェ ノクティル: a visual novel in six chapters, played from its title screen."));
+  parser.setApplicationDescription(
+      kProgramTitle +
+      QStringLiteral(": a visual novel in six chapters, played from its title screen."));
   parser.addOption(options.help);
   parser.addOption(options.version);
 }

@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "ProgramInfo.h"
 
 #include <QFont>
 #include <QTimer>
@@ -10,7 +11,7 @@
 #include "RuntimeError.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
-  setApplicationName(QStringLiteral("mf_noctil"));
+  setApplicationName(kProgramName);
   setDesktopFileName(QStringLiteral("io.github.mfnoctil.mf_noctil"));
   setQuitOnLastWindowClosed(false);
   InstallFontSubstitutions();

@@ -1,4 +1,5 @@
 #include "ErrorReport.h"
+#include "ProgramInfo.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -10,8 +11,6 @@
 #include "RuntimeError.h"
 
 namespace {
-
-const QString kProgramTitle = QStringLiteral("ミルフェ ノクティル");
 
 // Lets through only what the error box itself needs: events for the box and its
 // children, and painting and window-system events for everyone, so that the windows

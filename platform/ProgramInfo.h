@@ -2,6 +2,12 @@
 
 #include <QString>
 
+// The program as the system knows it: the executable, the window class and the settings
+// file's name.
+inline const QString kProgramName = QStringLiteral("mf_noctil");
+// The program as players read it: the game window's caption and the error box's title.
+inline const QString kProgramTitle = QStringLiteral("ミルフェ ノクティル");
+
 // The folder of the executable, without a trailing separator. Data files are found from
 // here, never from the working directory.
 QString AppPath();

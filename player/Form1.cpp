@@ -1,4 +1,5 @@
 #include "Form1.h"
+#include "ProgramInfo.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -12,8 +13,6 @@
 using namespace form1;
 
 namespace {
-
-const QString kCaption = QStringLiteral("ミルフェ ノクティル");
 
 void SetColours(QWidget* widget, ColorRef text, ColorRef background, bool opaque) {
   QPalette palette = widget->palette();
@@ -33,7 +32,7 @@ Form1::Form1()
       view(kStageWidth, kStageHeight, kWhite) {
   for (auto& surface : chara)
     surface = std::make_unique<Surface>(kSlotWidth, kSpriteHeight, kWhite);
-  setWindowTitle(kCaption);
+  setWindowTitle(kProgramTitle);
   SetIcons(QStringLiteral(":/app16.png"), QStringLiteral(":/app32.png"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);

@@ -7,6 +7,7 @@
 #include "ClickLabel.h"
 #include "Form.h"
 #include "MessageHistory.h"
+#include "StageCompositor.h"
 #include "Surface.h"
 #include "TextFile.h"
 #include "Timer.h"
@@ -16,15 +17,12 @@ class QPushButton;
 class SurfaceView;
 class Form2;
 class HistoryView;
-struct Stage;
 
 // The game window: the stage, the message frame, the hidden surfaces the stage is
 // composed from, and the four timers of the playback.
 class Form1 : public Form {
   Q_OBJECT
  public:
-  static constexpr int kCharaCount = 23;
-
   Form1();
   ~Form1() override;
 
@@ -43,7 +41,7 @@ class Form1 : public Form {
   Surface back;
   Surface work;
   Surface view;
-  std::array<std::unique_ptr<Surface>, kCharaCount> chara;
+  CharaSurfaces chara;
   SurfaceView* mainView = nullptr;
   SurfaceView* msg1View = nullptr;
   QLabel* msg0 = nullptr;

@@ -24,7 +24,7 @@ void Form1::OpenHistory() {
 void Form1::CloseHistory() {
   historyView_->hide();
   // As after the settings dialog, the automatic advance counts a full interval again.
-  if (historyPausedAuto_ && Game().MsgType == 1) tm_Auto->SetEnabled(true);
+  if (historyPausedAuto_ && Game().MsgType == Advance::kAutomatic) tm_Auto->SetEnabled(true);
   historyPausedAuto_ = false;
 }
 

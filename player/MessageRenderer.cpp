@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int16_t kBalloonInset = 10;
-constexpr int16_t kInstantSpeed = 3;
 constexpr int16_t kPausePerSpeedStep = 50;
 
 const QString kNameMark = QStringLiteral("＠");
@@ -19,7 +18,7 @@ const QString kNameMark = QStringLiteral("＠");
 // The pause after each character: 50, 100 or 150 ms for speeds 0 to 2. Speeds from 3 up
 // have none; so has a speed below 0, which only a hand-edited store can give.
 int CharacterPause(int16_t speed) {
-  if (speed >= kInstantSpeed) return 0;
+  if (speed >= TypingSpeed::kInstant) return 0;
   return Mul16(Add16(speed, 1), kPausePerSpeedStep);
 }
 
@@ -34,12 +33,12 @@ void TypeLine(MessageWindow& window, const QString& line, int16_t top) {
     window.text.Refresh();
     x = Add16(x, kCellWidth);
     const int16_t speed = Game().MsgSpeed;
-    if (speed < kInstantSpeed) {
+    if (speed < TypingSpeed::kInstant) {
       Sleep(CharacterPause(speed));
       window.letEventsThrough();
     }
   }
-  if (Game().MsgSpeed >= kInstantSpeed) window.letEventsThrough();
+  if (Game().MsgSpeed >= TypingSpeed::kInstant) window.letEventsThrough();
 }
 
 }  // namespace
@@ -67,7 +66,7 @@ Message ReadMessage(const QString& text, const QString& name) {
   return message;
 }
 
-void ShowMessage(MessageWindow& window, const Message& message) {
+void TypeMessage(MessageWindow& window, const Message& message) {
   window.showBalloonMarker(BalloonLeft(message.position));
   window.setSpeaker(message.speaker);
   window.letEventsThrough();
@@ -76,6 +75,6 @@ void ShowMessage(MessageWindow& window, const Message& message) {
   }
 }
 
-void ShowMessage(MessageWindow& window, const QString& text) {
-  ShowMessage(window, ReadMessage(text, Game().CharaName));
+void TypeMessage(MessageWindow& window, const QString& text) {
+  TypeMessage(window, ReadMessage(text, Game().CharaName));
 }

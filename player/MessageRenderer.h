@@ -45,6 +45,6 @@ struct Message {
 Message ReadMessage(const QString& text, const QString& name);
 
 // Puts one message on screen and types its lines at the speed chosen in the shared state.
-void ShowMessage(MessageWindow& window, const Message& message);
+void TypeMessage(MessageWindow& window, const Message& message);
 // The same for a message argument, read with the name in the shared state.
-void ShowMessage(MessageWindow& window, const QString& text);
+void TypeMessage(MessageWindow& window, const QString& text);

@@ -105,7 +105,7 @@ void Form1::ShowMessage(const QString& text) {
       msg1,
       [this] { LetEventsThrough(); },
   };
-  ::ShowMessage(window, message);
+  TypeMessage(window, message);
 }
 
 void Form1::ChapterEnd() {
@@ -116,7 +116,7 @@ void Form1::ChapterEnd() {
     return;
   }
   const int16_t progress = ReadProgress();
-  if (g.ReplayMode == 1 && g.CurChapter < progress) {
+  if (g.ReplayMode == StartedFrom::kChapterSelect && g.CurChapter < progress) {
     Unload();
     return;
   }
@@ -194,6 +194,7 @@ void Form1::main_Click() {
     dialog->ShowModal();
     CheckStillOpen();
     SetAutoInterval();
-    if (Game().MsgType == 1 && (!lbl_Next->isHidden() || paused)) tm_Auto->SetEnabled(true);
+    if (Game().MsgType == Advance::kAutomatic && (!lbl_Next->isHidden() || paused))
+      tm_Auto->SetEnabled(true);
   });
 }

@@ -55,7 +55,7 @@ int16_t Form1::ExecScriptLine(const QString& line) {
     }
     case u'1':
     case u'2': {
-      if (Game().SoundUse != 1) return kGoOn;
+      if (Game().SoundUse != SoundEffects::kOn) return kGoOn;
       const QByteArray path = ToCp932(SoundPath(ArgumentOf(line)));
       sndPlaySoundA(path.constData(), command == u'1' ? SND_SYNC : SND_ASYNC);
       return kGoOn;
@@ -76,7 +76,7 @@ int16_t Form1::ExecScriptLine(const QString& line) {
       ShowMessage(ArgumentOf(line));
       lbl_Next->show();
       SetKeyPreview(true);
-      if (Game().MsgType == 1) tm_Auto->SetEnabled(true);
+      if (Game().MsgType == Advance::kAutomatic) tm_Auto->SetEnabled(true);
       return kStop;
     case u'9':
       ShowMessage(ArgumentOf(line));

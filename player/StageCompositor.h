@@ -7,6 +7,10 @@
 
 class Surface;
 
+// The hidden surfaces the roster's sprite pictures are loaded into, chara(0) .. chara(22).
+constexpr size_t kCharaCount = 23;
+using CharaSurfaces = std::array<std::unique_ptr<Surface>, kCharaCount>;
+
 // The surfaces the stage is composed from. The picture on main is the only record of
 // what stands on the stage: every slot command builds the new stage from it.
 struct Stage {
@@ -14,7 +18,7 @@ struct Stage {
   Surface& back;  // the current background picture
   Surface& work;  // scratch: each composition is made here first, so no half-drawn frame is seen
   Surface& view;  // the current event picture
-  std::array<std::unique_ptr<Surface>, 23>& chara;  // the roster's sprite pictures
+  CharaSurfaces& chara;  // the roster's sprite pictures
   int16_t& cgTransparent;
 };
 

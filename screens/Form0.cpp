@@ -40,11 +40,10 @@ constexpr const char* kIcon16 = ":/app16.png";
 constexpr const char* kIcon32 = ":/app32.png";
 
 // The colour the blitter leaves transparent; every picture with a key is drawn on it.
-constexpr ColorRef kKeyColor = Rgb(255, 0, 128);
 // The stored progress of a player who has reached the epilogue.
 
 const QString kVersionTitle = QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報");
-const QString kVersionPrefix = QStringLiteral("ミルフェ ノクティル Ver.");
+const QString kVersionPrefix = kProgramTitle + QStringLiteral(" Ver.");
 
 }  // namespace form0
 
@@ -201,7 +200,7 @@ void Form0::ReadProgressIntoCurChapter() {
 // A choice once shown stays shown: a new game that falls back to the first chapter does
 // not take it away again.
 void Form0::ShowLoadWhenOpened() {
-  if (Game().CurChapter > 0) pic_load[0]->show();
+  if (Game().CurChapter > kPrologue) pic_load[0]->show();
 }
 
 void Form0::ShowAboutWhenOpened() {

@@ -72,7 +72,6 @@ constexpr int kLayoutMode = 0;
 constexpr int kLayoutSound = 0;
 constexpr int kLayoutSeconds = 3;
 
-constexpr int kInstantSpeed = 3;
 constexpr int kManualMode = 0;
 constexpr int kSoundOn = 0;
 constexpr int kSoundOff = 1;
@@ -283,7 +282,7 @@ void Form2::OnLoad() {
   const int seconds = std::clamp<int>(game.MsgTimer, kMinSeconds, kMaxSeconds);
   lbl_Interval->setText(QString::number(seconds));
   VScroll1->setValue(seconds);
-  Option3[game.SoundUse == 0 ? kSoundOff : kSoundOn]->setChecked(true);
+  Option3[game.SoundUse == SoundEffects::kOff ? kSoundOff : kSoundOn]->setChecked(true);
 }
 
 bool Form2::eventFilter(QObject* watched, QEvent* event) {
@@ -305,7 +304,7 @@ bool Form2::eventFilter(QObject* watched, QEvent* event) {
 void Form2::Option1_Click(int index) {
   // A running preview goes on unchanged; the click has only moved the selection.
   if (PreviewBusy == 1) return;
-  if (index == kInstantSpeed) {
+  if (index == TypingSpeed::kInstant) {
     Label4->setText(kInstantText);
     return;
   }
@@ -346,17 +345,17 @@ void Form2::VScroll1_Change() {
 void Form2::Command1_Click() {
   GameState& game = Game();
   game.MsgSpeed = SelectedSpeed();
-  game.MsgType = Option2[kManualMode]->isChecked() ? 0 : 1;
+  game.MsgType = Option2[kManualMode]->isChecked() ? Advance::kManual : Advance::kAutomatic;
   game.MsgTimer = ToInt16(lbl_Interval->text());
-  game.SoundUse = Option3[kSoundOn]->isChecked() ? 1 : 0;
+  game.SoundUse = Option3[kSoundOn]->isChecked() ? SoundEffects::kOn : SoundEffects::kOff;
   SaveSettings();
   Unload();
 }
 
 // The first selected member from fast to slow; none of them means instant.
 int16_t Form2::SelectedSpeed() const {
-  for (int16_t speed = 0; speed < kInstantSpeed; ++speed) {
+  for (int16_t speed = 0; speed < TypingSpeed::kInstant; ++speed) {
     if (Option1[speed]->isChecked()) return speed;
   }
-  return kInstantSpeed;
+  return TypingSpeed::kInstant;
 }

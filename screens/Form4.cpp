@@ -88,7 +88,7 @@ void Form4::Command1_Click(int index) {
   // game left in memory.
   LoadSettings();
   GameState& game = Game();
-  game.ReplayMode = 1;
+  game.ReplayMode = StartedFrom::kChapterSelect;
   game.CurChapter = static_cast<int16_t>(index + 1);
   ShowNewModal<Form1>();
   // The replay may have gone beyond the stored progress and opened more chapters.

@@ -1,4 +1,5 @@
 #include "Settings.h"
+#include "ProgramInfo.h"
 
 #include "GameState.h"
 #include "Numbers.h"
@@ -14,38 +15,44 @@ const QString kMessageTimer = QStringLiteral("Message_timer");
 const QString kSoundUse = QStringLiteral("Sound_use");
 
 int16_t ReadNumber(const QString& key, int16_t defaultValue) {
-  return ToInt16(GetSetting(kAppName, kSection, key, QString::number(defaultValue)));
+  return ToInt16(GetSetting(kProgramName, kSection, key, QString::number(defaultValue)));
 }
 
 void WriteNumber(const QString& key, int16_t value) {
-  SaveSetting(kAppName, kSection, key, QString::number(value));
+  SaveSetting(kProgramName, kSection, key, QString::number(value));
 }
+
+// The display settings of a new game, which are also what a store without them reads.
+constexpr int16_t kNewGameSpeed = TypingSpeed::kNormal;
+constexpr int16_t kNewGameAdvance = Advance::kManual;
+constexpr int16_t kNewGameSeconds = 3;
+constexpr int16_t kNewGameSound = SoundEffects::kOn;
 
 }  // namespace
 
 void ResetSettings() {
   GameState& g = Game();
-  g.ReplayMode = 0;
-  g.CurChapter = 0;
+  g.ReplayMode = StartedFrom::kTitle;
+  g.CurChapter = kPrologue;
   g.CharaName = kDefaultCharaName;
-  g.MsgType = 0;
-  g.MsgSpeed = 1;
-  g.MsgTimer = 3;
-  g.SoundUse = 1;
+  g.MsgType = kNewGameAdvance;
+  g.MsgSpeed = kNewGameSpeed;
+  g.MsgTimer = kNewGameSeconds;
+  g.SoundUse = kNewGameSound;
 }
 
 void LoadSettings() {
   GameState& g = Game();
-  g.CharaName = GetSetting(kAppName, kSection, kCharaNm, kDefaultCharaName);
-  g.MsgSpeed = ReadNumber(kMessageSpeed, 1);
-  g.MsgType = ReadNumber(kMessageType, 0);
-  g.MsgTimer = ReadNumber(kMessageTimer, 3);
-  g.SoundUse = ReadNumber(kSoundUse, 1);
+  g.CharaName = GetSetting(kProgramName, kSection, kCharaNm, kDefaultCharaName);
+  g.MsgSpeed = ReadNumber(kMessageSpeed, kNewGameSpeed);
+  g.MsgType = ReadNumber(kMessageType, kNewGameAdvance);
+  g.MsgTimer = ReadNumber(kMessageTimer, kNewGameSeconds);
+  g.SoundUse = ReadNumber(kSoundUse, kNewGameSound);
 }
 
 void SaveSettings() {
   const GameState& g = Game();
-  SaveSetting(kAppName, kSection, kCharaNm, g.CharaName);
+  SaveSetting(kProgramName, kSection, kCharaNm, g.CharaName);
   WriteNumber(kMessageSpeed, g.MsgSpeed);
   WriteNumber(kMessageType, g.MsgType);
   WriteNumber(kMessageTimer, g.MsgTimer);
@@ -53,7 +60,7 @@ void SaveSettings() {
 }
 
 int16_t ReadProgress() {
-  return ReadNumber(kChapterNo, 0);
+  return ReadNumber(kChapterNo, kPrologue);
 }
 
 void WriteProgress(int16_t chapter) {
@@ -62,5 +69,5 @@ void WriteProgress(int16_t chapter) {
 
 void StoreCharaName(const QString& name) {
   Game().CharaName = name;
-  SaveSetting(kAppName, kSection, kCharaNm, name);
+  SaveSetting(kProgramName, kSection, kCharaNm, name);
 }

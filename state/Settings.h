@@ -4,7 +4,6 @@
 #include <cstdint>
 
 // Where the name, the display settings and the progress persist.
-inline const QString kAppName = QStringLiteral("mf_noctil");
 inline const QString kSection = QStringLiteral("setting");
 inline const QString kDefaultCharaName = QStringLiteral("エルネオ");
 

@@ -13,7 +13,7 @@ namespace {
 
 constexpr QRgb kPaper = qRgb(255, 255, 255);
 
-// A message area as the game window has it, with what ShowMessage did to the rest.
+// A message area as the game window has it, with what TypeMessage did to the rest.
 struct MessageArea {
   Surface text{569, 81, Rgb(255, 255, 255)};
   QString speaker = QStringLiteral("(unset)");
@@ -33,7 +33,7 @@ struct MessageArea {
     text.Cls();
   }
 
-  void Show(const QString& message) { ShowMessage(window, message); }
+  void Show(const QString& message) { TypeMessage(window, message); }
 
   bool InkIn(int left, int top, int right, int bottom) const {
     const QImage& image = text.Image();

@@ -69,10 +69,11 @@ QString StoryFault::ToString() const {
 QList<StoryFault> CheckStory(const QString& storyFolder) {
   SetStoryFolder(storyFolder);
   Game() = GameState{};
-  Game().KeyColor = Rgb(255, 0, 128);
+  Game().KeyColor = kKeyColor;
   ResetSettings();
-  Game().MsgSpeed = 3;  // instant: nothing to wait for
-  Game().SoundUse = 0;  // sound lines are checked for their files instead of played
+  Game().MsgSpeed = TypingSpeed::kInstant;  // nothing to wait for
+  Game().SoundUse =
+      SoundEffects::kOff;  // sound lines are checked for their files instead of played
   Game().CharaName = kDefaultCharaName;
 
   QList<StoryFault> faults;
