@@ -7,6 +7,7 @@
 #include <exception>
 #include <new>
 
+#include "Accessibility.h"
 #include "ErrorReport.h"
 #include "RuntimeError.h"
 
@@ -15,6 +16,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setDesktopFileName(QStringLiteral("io.github.mfnoctil.mf_noctil"));
   setQuitOnLastWindowClosed(false);
   InstallFontSubstitutions();
+  InstallAccessibility();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "Accessibility.h"
 #include "Application.h"
 #include "Form1Layout.h"
 #include "HistoryView.h"
@@ -13,6 +14,13 @@
 using namespace form1;
 
 namespace {
+
+// What a screen reader calls the parts of the window that show no words of their own.
+const QString kNextName = QStringLiteral("次へ");
+const QString kStageName = QStringLiteral("舞台");
+const QString kStageDescription = QStringLiteral("クリックすると表示設定を開きます");
+const QString kBalloonName = QStringLiteral("吹き出し");
+const QString kMessageName = QStringLiteral("メッセージ");
 
 void SetColours(QWidget* widget, ColorRef text, ColorRef background, bool opaque) {
   QPalette palette = widget->palette();
@@ -60,6 +68,8 @@ void Form1::BuildControls() {
   SetColours(msg0, kBlack, kWhite, true);
 
   lbl_Next = new ClickLabel(this);
+  // Marked before anything else: Qt settles what a control is when it is first asked.
+  MakeAccessibleButton(lbl_Next, kNextName);
   lbl_Next->setText(QStringLiteral("▼"));
   lbl_Next->setFont(DesignFont(kPGothicFont, kNextMarkPoints, true));
   SetColours(lbl_Next, kNextMarkColor, kWhite, false);
@@ -69,6 +79,8 @@ void Form1::BuildControls() {
 
   mainView = new SurfaceView(main, SurfaceView::Border::Sunken, this);
   mainView->move(kMain.left, kMain.top);
+  mainView->setAccessibleName(kStageName);
+  mainView->setAccessibleDescription(kStageDescription);
 
   lbl_Chapter = new ClickLabel(mainView);
   PlaceAt(lbl_Chapter, {kLblChapter.left + kMainBorder, kLblChapter.top + kMainBorder,
@@ -82,10 +94,12 @@ void Form1::BuildControls() {
   huki->setPixmap(QPixmap(QStringLiteral(":/huki.png")));
   huki->setGeometry(kMainBorder, kHukiTop + kMainBorder, kHukiSize, kHukiSize);
   huki->hide();
+  huki->setAccessibleName(kBalloonName);
 
   msg1.SetFont(DesignFont(kGothicFont, kMessagePoints));
   msg1.SetForeColor(kMsgTextColor);
   msg1View = new SurfaceView(msg1, SurfaceView::Border::None, this);
+  MakeAccessibleText(msg1View, kMessageName);
   msg1View->move(kMsg1.left, kMsg1.top);
 
   pic_end = new QWidget(this);

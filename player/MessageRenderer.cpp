@@ -78,3 +78,9 @@ void TypeMessage(MessageWindow& window, const Message& message) {
 void TypeMessage(MessageWindow& window, const QString& text) {
   TypeMessage(window, ReadMessage(text, Game().CharaName));
 }
+
+QString SpokenText(const Message& message) {
+  const QString lines = message.lines.join(u'\n');
+  if (message.speaker.isEmpty()) return lines;
+  return message.speaker + u'「' + lines + u'」';
+}

@@ -44,6 +44,10 @@ struct Message {
 // and the lines.
 Message ReadMessage(const QString& text, const QString& name);
 
+// A message as a screen reader reads it: the speaker's words in 「」 after the name, the
+// lines one to a line; a narration is its lines alone.
+QString SpokenText(const Message& message);
+
 // Puts one message on screen and types its lines at the speed chosen in the shared state.
 void TypeMessage(MessageWindow& window, const Message& message);
 // The same for a message argument, read with the name in the shared state.

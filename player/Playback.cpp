@@ -2,6 +2,7 @@
 // timers, and moving from chapter to chapter.
 #include <QLabel>
 
+#include "Accessibility.h"
 #include "DataPaths.h"
 #include "Events.h"
 #include "Form1.h"
@@ -70,6 +71,7 @@ void Form1::AdvanceStory() {
   tm_Auto->SetEnabled(false);
   msg0->setText(QString());
   msg1.Cls();
+  SetAccessibleText(msg1View, QString());
   lbl_Next->hide();
   SetKeyPreview(false);
   huki->hide();
@@ -106,6 +108,8 @@ void Form1::ShowMessage(const QString& text) {
       [this] { LetEventsThrough(); },
   };
   TypeMessage(window, message);
+  // Told to a screen reader once it is all on screen, as the player reads it.
+  SetAccessibleText(msg1View, SpokenText(message));
 }
 
 void Form1::ChapterEnd() {

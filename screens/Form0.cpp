@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 
+#include "Accessibility.h"
 #include "ControlPlace.h"
 #include "ErrorReport.h"
 #include "Form1.h"
@@ -24,16 +25,19 @@ struct ChoiceDesign {
   const char* normal;
   const char* highlighted;
   bool normalShownAtStart;
+  const char* words;  // lettered on its pictures, and its name for a screen reader
 };
 
 constexpr int kClientWidth = 300;
 constexpr int kClientHeight = 300;
 
-constexpr ChoiceDesign kPicNew{{119, 114, 63, 22}, ":/new0.gif", ":/new1.gif", true};
-constexpr ChoiceDesign kPicLoad{{119, 141, 63, 24}, ":/load0.gif", ":/load1.gif", false};
-constexpr ChoiceDesign kPicEnd{{119, 177, 63, 24}, ":/end0.gif", ":/end1.gif", true};
-constexpr ChoiceDesign kPicInfo{{228, 281, 67, 16}, ":/info0.gif", ":/info1.gif", true};
-constexpr ChoiceDesign kPicAboutnn{{0, 280, 115, 16}, ":/about0.gif", ":/about1.gif", false};
+constexpr ChoiceDesign kPicNew{{119, 114, 63, 22}, ":/new0.gif", ":/new1.gif", true, "New"};
+constexpr ChoiceDesign kPicLoad{{119, 141, 63, 24}, ":/load0.gif", ":/load1.gif", false, "Load"};
+constexpr ChoiceDesign kPicEnd{{119, 177, 63, 24}, ":/end0.gif", ":/end1.gif", true, "End"};
+constexpr ChoiceDesign kPicInfo{
+    {228, 281, 67, 16}, ":/info0.gif", ":/info1.gif", true, "Version info"};
+constexpr ChoiceDesign kPicAboutnn{
+    {0, 280, 115, 16}, ":/about0.gif", ":/about1.gif", false, "About Erneo"};
 
 constexpr const char* kBackground = ":/title.gif";
 constexpr const char* kIcon16 = ":/app16.png";
@@ -120,6 +124,7 @@ void Form0::BuildChoice(ChoiceArray& choice, const ChoiceDesign& design,
     auto* member = new ChoicePicture(QString::fromLatin1(pictures[index]), this);
     member->setGeometry(design.place.left, design.place.top, design.place.width,
                         design.place.height);
+    MakeAccessibleButton(member, QString::fromLatin1(design.words));
     connect(member, &ChoicePicture::Clicked, this, [this, click, index] { (this->*click)(index); });
     // Either member raises the choice's MouseMove: its highlight comes up.
     connect(member, &ChoicePicture::MouseMoved, this, [&choice] { choice[1]->show(); });

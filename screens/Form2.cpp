@@ -65,6 +65,8 @@ constexpr std::array<OptionDesign, Form2::kSoundCount> kOption3{{
 constexpr Place kLabel4{8, 152, 281, 105};
 constexpr Place kCommand1{8, 264, 281, 25};
 constexpr const char* kCommand1Caption = "OK";
+// The seconds before the next message, as a screen reader names the scroll bar.
+const QString kVScroll1Name = QStringLiteral("自動送りの秒数");
 
 // What the controls hold before Load sets them from the game state.
 constexpr int kLayoutSpeed = 1;
@@ -216,6 +218,7 @@ void Form2::BuildModeOptions() {
   VScroll1->setSingleStep(kSecondsStep);
   VScroll1->setPageStep(kSecondsStep);
   VScroll1->setValue(kLayoutSeconds);
+  VScroll1->setAccessibleName(kVScroll1Name);
   connect(VScroll1, &QScrollBar::valueChanged, this, &Form2::VScroll1_Change);
 }
 

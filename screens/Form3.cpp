@@ -87,6 +87,7 @@ Form3::Form3() {
   Text1->setFont(DesignFont(kPGothicFont, kFontPoints));
   PaintBlackOnWhite(Text1);
   PlaceAt(Text1, kText1);
+  Text1->setAccessibleName(kPrompt);
 
   Command2 = new QPushButton(kCommand2Caption, this);
   PlaceAt(Command2, kCommand2);
