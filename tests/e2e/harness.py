@@ -324,6 +324,18 @@ class XServer:
                 continue  # the window went away while we looked
         return result
 
+    def windows_of(self, pid):
+        """The top-level windows, mapped or not, that a process put on the screen (as
+        its windows say in _NET_WM_PID)."""
+        found = []
+        for window in self.windows(viewable_only=False):
+            try:
+                if self.property(window.id, "_NET_WM_PID") == [pid]:
+                    found.append(window)
+            except Exception:
+                continue  # the window went away while we looked
+        return found
+
     def property(self, window_id, name):
         """The values of a window's property as a list, or None when it has none."""
         window = self.x.create_resource_object("window", window_id)
@@ -581,6 +593,12 @@ class StageRun:
             except ProcessLookupError:
                 pass
             self.process.wait()
+        if self.process is not None:
+            # The X server drops a killed client's windows only when it notices the
+            # closed connection; until then the next run of the same test class could
+            # take them for its own.
+            wait_until(lambda: not self.xserver.windows_of(self.process.pid), 10,
+                       "the windows of the ended program to go")
         if self.process is not None and self.process.stdout:
             self.process.stdout.close()
         if getattr(self, "stderr", None):
