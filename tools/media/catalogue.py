@@ -80,6 +80,7 @@ SOUND_LENGTHS = {
     "paper": (0.5, 0.75),
     "firework": (1.8, 2.3),
     "wings": (0.65, 0.95),
+    "rain": (3.2, 4.0),
 }
 
 SOUND_WHAT = {
@@ -92,4 +93,5 @@ SOUND_WHAT = {
     "paper": "letter unfolded",
     "firework": "rising whistle and burst",
     "wings": "pigeon wings flapping",
+    "rain": "rain on roofs and water",
 }

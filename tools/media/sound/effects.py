@@ -178,6 +178,28 @@ def wings():
     return out, length
 
 
+def rain():
+    """Rain over the harbour: a steady hiss on roofs and water, dense little drops, and now and
+    then a heavier drip from an eave, swelling in and fading away."""
+    r = rng("rain")
+    length = 3.6
+    hiss = bandpass(noise(length, r), lambda t: 2600 + 400 * math.sin(2 * math.pi * t / 1.7), q=0.7)
+    body = lowpass(noise(length, r), 700, poles=2)
+    out = mix_into(gain(hiss, 0.5), body, 0, 2.2)
+    t = 0.0
+    while t < length - 0.05:
+        drop = decay(bandpass(noise(0.012, r), r.uniform(2500, 6500), q=r.uniform(2, 5)),
+                     r.uniform(0.003, 0.009))
+        mix_into(out, drop, t, r.uniform(0.05, 0.35))
+        t += r.uniform(0.002, 0.012)
+    for _ in range(9):
+        at = r.uniform(0.3, length - 0.4)
+        drip = decay(tone(0.08, lambda u, f=r.uniform(900, 1500): f - 2500 * u), 0.05, attack=0.001)
+        mix_into(out, drip, at, r.uniform(0.15, 0.3))
+    swell = [(0, 0), (0.6, 1.0), (length - 1.0, 0.9), (length, 0)]
+    return room(shape(out, swell), size=1.3, wet=0.3, tail=0.0), length
+
+
 SOUNDS = {
     "bell": bell,
     "door": door,
@@ -188,4 +210,5 @@ SOUNDS = {
     "paper": paper,
     "firework": firework,
     "wings": wings,
+    "rain": rain,
 }
