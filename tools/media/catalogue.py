@@ -7,7 +7,7 @@ from typing import Callable
 from cast import general, hero, lisette, pigeon, victor
 from paint.figure import Look
 from scenes import (cadet_portrait, clock_tower, festival_street, garrison_office, generals_office,
-                    harbour_dawn, harbour_fire, harbour_night, lantern_frame, lantern_sky, old_quarter, rain,
+                    harbour_dawn, harbour_fire, harbour_night, lantern_frame, festival_harbour, old_quarter, rain,
                     sealed_letter, workshop)
 
 STAGE = (600, 400)
@@ -38,12 +38,13 @@ PICTURES = [
     Picture("back07", harbour_dawn.draw, "JPEG", STAGE, what="harbour at dawn, lanterns drifting to sea"),
     Picture("back08", generals_office.draw, "GIF", STAGE, what="the general's office, chart, flags, dark wood"),
     Picture("cibent01", sealed_letter.draw, "JPEG", STAGE, what="close-up of a sealed letter on the desk"),
-    Picture("cibent02", harbour_fire.draw, "BMP", (520, 340), what="sepia memory of the harbour fire"),
+    Picture("cibent02", harbour_fire.draw, "BMP", STAGE, what="sepia print of the harbour fire, mounted on white"),
     Picture("cibent03", rain.draw, "GIF", STAGE, keyed=True, what="rain streaks on the key colour"),
     Picture("cibent04", lantern_frame.draw, "BMP", (300, 200), keyed=True,
             what="lantern frame and floating lights on the key colour, shown stretched 2x"),
     Picture("cibent05", cadet_portrait.draw, "JPEG", STAGE, what="faded portrait of the two as cadets"),
-    Picture("cibent06", lantern_sky.draw, "GIF", STAGE, what="the festival sky full of rising lanterns"),
+    Picture("cibent06", festival_harbour.draw, "GIF", STAGE,
+            what="the harbour from the tower: a thousand floating lanterns, fireworks above"),
     Picture("qa01", _sprite(hero, Look()), "GIF", SPRITE, True, "ロシュフェ, normal"),
     Picture("qa02", _sprite(hero, Look(mouth="smile", eyes=0.9, brow_raise=1.0)), "GIF", SPRITE, True,
             "ロシュフェ, faint smile"),
@@ -51,6 +52,8 @@ PICTURES = [
             "ロシュフェ, stern"),
     Picture("qa04", _sprite(hero, Look(eyes=1.22, brow_raise=4.5, mouth="o", pupil=0.7)), "GIF", SPRITE, True,
             "ロシュフェ, surprised"),
+    Picture("qa05", _sprite(hero, Look(eyes=0, mouth="laugh", brow_raise=2.0)), "GIF", SPRITE, True,
+            "ロシュフェ, laughing"),
     Picture("qb01", _sprite(victor, Look(mouth="grin")), "GIF", SPRITE, True, "ヴィクトル, normal"),
     Picture("qb02", _sprite(victor, Look(eyes=0, mouth="laugh", brow_raise=3)), "GIF", SPRITE, True,
             "ヴィクトル, laughing"),
@@ -66,7 +69,9 @@ PICTURES = [
     Picture("qd01", _sprite(general, Look(eyes=0.9)), "BMP", SPRITE, True, "ベルトラン将軍, normal"),
     Picture("qd02", _sprite(general, Look(eyes=0.62, brow_tilt=3, brow_raise=-1, mouth="tight")), "BMP", SPRITE,
             True, "ベルトラン将軍, grave"),
-    Picture("qe00", pigeon.draw, "ICO", (100, 200), what="messenger pigeon, pixel art, icon transparency"),
+    Picture("qe00", pigeon.draw, "ICO", (100, 200), what="messenger pigeon on a post, pixel art, icon transparency"),
+    Picture("qe01", lambda: pigeon.draw("sill"), "ICO", (100, 200),
+            what="messenger pigeon on a window sill, pixel art, icon transparency"),
 ]
 
 # name: (shortest, longest) in seconds, around the length the story plan asks for

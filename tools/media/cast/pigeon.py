@@ -1,5 +1,6 @@
 """The messenger pigeon, pixel art: a blue-grey pigeon with a green and violet
-neck sits on a mooring post, a rolled message tied to its leg.
+neck, a rolled message tied to its leg, sits on a mooring post at the harbour, or
+on the sill of a window with the dusk sky in its panes.
 
 Drawn on a 50 x 100 grid without smoothing, each grid cell becomes 2 x 2 icon
 pixels; the stage stretches the icon to the 200 x 400 sprite size, so one cell
@@ -29,6 +30,9 @@ WOOD_DARK = (80, 54, 34)
 ROPE = (196, 170, 120)
 SCROLL = (240, 230, 200)
 STRING = (178, 40, 40)
+STONE = (150, 140, 128)
+STONE_DARK = (104, 96, 90)
+PANE_SKY = [(46, 58, 110), (78, 76, 130), (150, 96, 120), (222, 140, 96)]  # top to bottom
 
 
 def _post(d):
@@ -42,6 +46,34 @@ def _post(d):
         d.line([(17, y + 3), (33, y + 3)], fill=WOOD_DARK)
     for y in (90, 95):
         d.point([(22, y), (26, y + 1), (30, y - 1)], fill=WOOD_DARK)
+
+
+def _window(d):
+    # the wall below the sill, in courses of stone
+    d.rectangle([6, 72, 43, 99], fill=STONE)
+    for k, y in enumerate(range(72, 100, 6)):
+        d.line([(6, y), (43, y)], fill=STONE_DARK)
+        for x in range(8 + 6 * (k % 2), 43, 12):
+            d.line([(x, y), (x, y + 5)], fill=STONE_DARK)
+    # the panes, dusk sky in bands, behind a wooden frame with a mullion
+    band = (66 - 14) // len(PANE_SKY)
+    for k, colour in enumerate(PANE_SKY):
+        d.rectangle([6, 14 + k * band, 43, 14 + (k + 1) * band], fill=colour)
+    d.rectangle([6, 14 + len(PANE_SKY) * band, 43, 66], fill=PANE_SKY[-1])
+    for x0, x1 in ((3, 6), (43, 46), (23, 26)):
+        d.rectangle([x0, 11, x1, 66], fill=WOOD)
+        d.line([(x0, 11), (x0, 66)], fill=WOOD_LIGHT)
+        d.line([(x1, 11), (x1, 66)], fill=WOOD_DARK)
+    d.rectangle([3, 10, 46, 13], fill=WOOD)
+    d.line([(3, 10), (46, 10)], fill=WOOD_LIGHT)
+    d.line([(6, 40), (43, 40)], fill=WOOD_DARK, width=2)
+    # the sill the bird stands on
+    d.rectangle([1, 66, 48, 71], fill=WOOD_LIGHT)
+    d.line([(1, 71), (48, 71)], fill=WOOD_DARK)
+    d.line([(2, 67), (47, 67)], fill=(190, 144, 96))
+
+
+PERCHES = {"post": lambda d: _post(d), "sill": lambda d: _window(d)}
 
 
 def _bird(d):
@@ -87,11 +119,12 @@ def _feet_and_message(d):
     d.point([(33, 63), (34, 64)], fill=STRING)
 
 
-def draw():
-    """The pigeon as RGBA at icon size: alpha is 0 outside the bird and post, 255 inside."""
+def draw(perch="post"):
+    """The pigeon as RGBA at icon size: alpha is 0 outside the bird and its perch, 255
+    inside."""
     img = Image.new("RGBA", GRID, (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    _post(d)
+    PERCHES[perch](d)
     _bird(d)
     _feet_and_message(d)
     # a one-cell outline wherever the figure meets the empty background

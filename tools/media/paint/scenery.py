@@ -1,5 +1,6 @@
-"""Things that recur in the city's scenes: paper lanterns, sky lanterns, lit windows,
-the moon, soft clouds, and water that mirrors what stands above it."""
+"""Things that recur in the city's scenes: paper lanterns, sky lanterns, lanterns
+floating on the water, lit windows, the moon, soft clouds, and water that mirrors
+what stands above it."""
 
 import math
 import random
@@ -51,6 +52,32 @@ def sky_lantern(cv, x, y, h, glow=(255, 150, 70), halo=True):
     cv.poly([(x - w_top / 4, y - h / 2 + h * 0.15), (x + w_top / 4, y - h / 2 + h * 0.15),
              (x + w_bot / 2.6, y + h / 2), (x - w_bot / 2.6, y + h / 2)], mix(body, bright, 0.6))
     cv.ellipse(x, y + h * 0.42, w_bot * 0.35, h * 0.1, fill=(255, 250, 220))
+
+
+def floating_lantern(cv, cam, x, z, warmth, reflected=False):
+    """A small box lantern on a wooden float, glowing through its paper sides."""
+    (cx, cy) = cam(x, 0.25, z)
+    size = 0.45 * cam.f / z
+    body = mix((255, 150, 70), (255, 206, 120), warmth)
+    if size < 1.0:
+        cv.ellipse(cx, cy, max(0.5, size), max(0.4, size * 0.7), fill=body)
+        if not reflected and warmth > 0.7:
+            cv.glow(cx, cy, 3, scaled(body, 0.4))
+        return
+    cv.glow(cx, cy, size * 3.2, scaled(body, 0.35 if not reflected else 0.25))
+    if reflected:
+        cv.ellipse(cx, cy, size * 0.5, size * 0.7, fill=scaled(body, 0.8))
+        return
+    w, h = size * 0.9, size
+    cv.rect(cx - w * 0.62, cy + h * 0.1, cx + w * 0.62, cy + h * 0.3, (70, 40, 30))
+    cv.poly([(cx - w / 2, cy + h * 0.1), (cx + w / 2, cy + h * 0.1), (cx + w * 0.42, cy - h * 0.8),
+             (cx - w * 0.42, cy - h * 0.8)], body)
+    cv.poly([(cx - w * 0.2, cy + h * 0.1), (cx + w * 0.2, cy + h * 0.1), (cx + w * 0.16, cy - h * 0.8),
+             (cx - w * 0.16, cy - h * 0.8)], mix(body, (255, 250, 220), 0.6))
+    frame = (70, 40, 30)
+    cv.poly([(cx - w * 0.55, cy - h * 0.8), (cx + w * 0.55, cy - h * 0.8), (cx, cy - h * 1.15)], frame)
+    for t in (-0.5, 0.5):
+        cv.line([(cx + w * t, cy + h * 0.1), (cx + w * t * 0.84, cy - h * 0.8)], frame, max(0.4, size * 0.08))
 
 
 def lit_window(cv, quad, lit=True, colour=WINDOW_LIT, frame=(24, 20, 28), glow=0.0, bars=True):

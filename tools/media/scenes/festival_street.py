@@ -5,7 +5,7 @@ view with the clock tower behind it, and the canal mirrors every light."""
 from paintkit.canvas import Camera, Canvas, rng_for, stars, vignette
 from paintkit.colour import mix, scaled
 from paintkit.noise import film_grain
-from paint.scenery import lantern, lit_window, ripple, sky_lantern
+from paint.scenery import lantern, lit_window, ripple
 
 W, H = 600, 400
 CAM = Camera(focal=430, cx=300, horizon=206, eye_height=3.0)
@@ -33,10 +33,6 @@ def _sky(cv):
     cv.gradient([(0.0, (6, 10, 34)), (0.35, (18, 22, 62)), (0.62, (58, 40, 92)), (0.8, (132, 72, 88)),
                  (1.0, (180, 96, 70))], box=(0, 0, W, CAM.horizon + 4))
     stars(cv, 11, 260, (0, 0, W, 150), horizon_fade=170)
-    r = rng_for("back01-sky")
-    for _ in range(26):
-        x, y = r.uniform(150, 450), r.uniform(30, 150)
-        sky_lantern(cv, x, y, r.uniform(1.2, 2.6))
 
 
 def _tower(cv, colour):

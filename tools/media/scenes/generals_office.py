@@ -1,6 +1,7 @@
 """back08: the general's office. Dark panelled walls; a great chart of the empire's
-coast in a gilt frame between the imperial and the garrison's colours; a heavy
-desk with a green-shaded lamp, a globe, tall bookcases and a moonlit window."""
+coast in a gilt frame between the imperial and the garrison's colours; a stone
+fireplace with a log fire that lights the room red; a heavy desk with a
+green-shaded lamp, a globe, tall bookcases and a moonlit window."""
 
 import math
 
@@ -13,6 +14,9 @@ CAM = Camera(focal=360, cx=300, horizon=192, eye_height=1.6)
 HALF, HIGH, BACK = 4.6, 4.0, 7.5
 DESK_TOP = 0.8
 LAMP = (1.2, DESK_TOP, 5.0)
+FIREPLACE = (2.85, 4.35)    # its stone surround, across the back wall right of the colours
+FIRE = (3.6, 0.35, BACK - 0.1)
+STONE = (104, 90, 80)
 
 PANEL = (104, 66, 44)
 PANEL_DARK = (64, 40, 28)
@@ -170,6 +174,48 @@ def _window(cv):
     cv.poly(c.quad_x(x - 0.06, 3.7, 3.9, z0 - 0.6, z1 + 0.6), GOLD)
 
 
+def _fireplace(cv):
+    """The stone surround, mantel, hearth and the dark firebox, before the room is lit."""
+    c = CAM
+    x0, x1 = FIREPLACE
+    z = BACK - 0.03
+    cv.poly(c.quad_y(x0 - 0.15, x1 + 0.15, 0.006, z - 0.55, z), scaled(STONE, 0.8))
+    cv.poly(c.quad_z(x0, x1, 0, 1.45, z), STONE)
+    cv.poly(c.quad_z(x0 + 0.06, x1 - 0.06, 0.06, 1.39, z - 0.001), scaled(STONE, 1.1))
+    cv.poly(c.quad_z(x0 - 0.12, x1 + 0.12, 1.45, 1.58, z - 0.01), scaled(STONE, 0.7))
+    cv.poly(c.quad_y(x0 - 0.12, x1 + 0.12, 1.58, z - 0.22, z - 0.01), scaled(STONE, 1.2))
+    (ax, ay), (bx, by) = c(x0 + 0.22, 1.1, z - 0.002), c(x1 - 0.22, 0.05, z - 0.002)
+    cv.rect(ax, ay, bx, by, (18, 12, 10))
+    cv.ellipse((ax + bx) / 2, ay, (bx - ax) / 2, (by - ay) * 0.18, fill=(18, 12, 10))
+    # two candlesticks and a clock on the mantel
+    for mx in (x0 + 0.1, x1 - 0.1):
+        (px, py), (_, top) = c(mx, 1.58, z - 0.1), c(mx, 1.85, z - 0.1)
+        cv.rect(px - 1.2, top, px + 1.2, py, GOLD)
+    (kx, ky), (_, kt) = c((x0 + x1) / 2, 1.58, z - 0.1), c((x0 + x1) / 2, 1.8, z - 0.1)
+    cv.rect(kx - 6, kt, kx + 6, ky, (70, 44, 28))
+    cv.ellipse(kx, kt + 5, 3.4, 3.4, fill=(230, 220, 190))
+
+
+def _fire(cv):
+    """Logs and flames in the firebox, drawn over the lit room since they give the light."""
+    r = rng_for("back08-fire")
+    fx, fy = CAM(*FIRE)
+    (lx, _), (rx, _) = CAM(FIREPLACE[0] + 0.3, 0, FIRE[2]), CAM(FIREPLACE[1] - 0.3, 0, FIRE[2])
+    cv.glow(fx, fy - 20, 150, (110, 46, 18), power=1.3)
+    cv.line([(lx + 3, fy + 4), (rx - 3, fy)], (60, 34, 22), 4.0)
+    cv.line([(lx + 6, fy), (rx - 6, fy + 5)], (74, 42, 26), 3.6)
+    for _ in range(16):
+        x = r.uniform(lx + 6, rx - 6)
+        h = r.uniform(8, 22) * (1 - abs(x - fx) / (rx - lx))
+        w = r.uniform(2.5, 4.5)
+        colour = (255, int(r.uniform(110, 200)), 40)
+        cv.poly([(x - w, fy + 1), (x + r.uniform(-2, 2), fy - h - 4), (x + w, fy + 1)], colour)
+    for _ in range(10):
+        x = r.uniform(lx + 8, rx - 8)
+        cv.ellipse(x, fy + r.uniform(1, 4), 1.2, 1.0, fill=(255, 220, 120))
+    cv.glow(fx, fy - 6, 16, (255, 200, 110), power=2)
+
+
 def _lamp(cv):
     x, y = CAM(*LAMP)
     cv.rect(x - 2, y - 26, x + 2, y - 2, GOLD)
@@ -187,15 +233,19 @@ def draw():
     _flag(cv, 2.5, NAVY, (214, 218, 230))
     _bookcases(cv)
     _window(cv)
+    _fireplace(cv)
     _globe(cv)
     _desk(cv)
     lx, ly = CAM(*LAMP)
+    fx, fy = CAM(*FIRE)
     light = Lighting(cv, (120, 110, 134))
+    light.pool(fx, fy - 40, 300, (240, 110, 60), power=1.2, squash=0.8)
     light.pool(lx, ly + 4, 170, (255, 210, 140), power=1.2, squash=0.55)
     light.pool(300, 120, 230, (170, 140, 100), power=1.4, squash=0.6)
     wx, wy = CAM(HALF, 2.2, 6.4)
     light.pool(wx - 30, wy + 60, 140, (50, 60, 100))
     light.apply(cv)
+    _fire(cv)
     _lamp(cv)
     cv.glow(lx, ly - 22, 80, (120, 100, 50), power=1.8, squash=0.6)
     (x0, y0), (x1, _) = CAM(-1.9, 3.4, BACK), CAM(1.9, 1.35, BACK)

@@ -6,7 +6,7 @@ lighthouse stands on the breakwater and masts rise on the right."""
 from paintkit.canvas import Camera, Canvas, rng_for, texture, vignette
 from paintkit.colour import mix, scaled
 from paintkit.noise import film_grain
-from paint.scenery import clouds, ripple
+from paint.scenery import clouds, floating_lantern, ripple
 
 W, H = 600, 400
 CAM = Camera(focal=520, cx=300, horizon=214, eye_height=2.4)
@@ -50,32 +50,6 @@ def _lanterns():
     return sorted(out, key=lambda p: -p[1])
 
 
-def _floating_lantern(cv, cam, x, z, warmth, reflected=False):
-    """A small box lantern on a wooden float, glowing through its paper sides."""
-    (cx, cy) = cam(x, 0.25, z)
-    size = 0.45 * cam.f / z
-    body = mix((255, 150, 70), (255, 206, 120), warmth)
-    if size < 1.0:
-        cv.ellipse(cx, cy, max(0.5, size), max(0.4, size * 0.7), fill=body)
-        if not reflected and warmth > 0.7:
-            cv.glow(cx, cy, 3, scaled(body, 0.4))
-        return
-    cv.glow(cx, cy, size * 3.2, scaled(body, 0.35 if not reflected else 0.25))
-    if reflected:
-        cv.ellipse(cx, cy, size * 0.5, size * 0.7, fill=scaled(body, 0.8))
-        return
-    w, h = size * 0.9, size
-    cv.rect(cx - w * 0.62, cy + h * 0.1, cx + w * 0.62, cy + h * 0.3, (70, 40, 30))
-    cv.poly([(cx - w / 2, cy + h * 0.1), (cx + w / 2, cy + h * 0.1), (cx + w * 0.42, cy - h * 0.8),
-             (cx - w * 0.42, cy - h * 0.8)], body)
-    cv.poly([(cx - w * 0.2, cy + h * 0.1), (cx + w * 0.2, cy + h * 0.1), (cx + w * 0.16, cy - h * 0.8),
-             (cx - w * 0.16, cy - h * 0.8)], mix(body, (255, 250, 220), 0.6))
-    frame = (70, 40, 30)
-    cv.poly([(cx - w * 0.55, cy - h * 0.8), (cx + w * 0.55, cy - h * 0.8), (cx, cy - h * 1.15)], frame)
-    for t in (-0.5, 0.5):
-        cv.line([(cx + w * t, cy + h * 0.1), (cx + w * t * 0.84, cy - h * 0.8)], frame, max(0.4, size * 0.08))
-
-
 def _water(cv):
     top = int(CAM.horizon * cv.s)
     mirror = Canvas(W, H, cv.s)
@@ -85,7 +59,7 @@ def _water(cv):
     cam = CAM.mirrored()
     _distance(mirror, cam)
     for x, z, warmth in _lanterns():
-        _floating_lantern(mirror, cam, x, z, warmth, reflected=True)
+        floating_lantern(mirror, cam, x, z, warmth, reflected=True)
     water = ripple(mirror.img, top, seed=73, amplitude=4, darken=0.8, tint=(4, 6, 20), streaks=0.3, stretch=5)
     cv.img.paste(water.crop((0, top, water.width, water.height)), (0, top))
     r = rng_for("back07-glints")
@@ -117,7 +91,7 @@ def draw():
     _distance(cv, CAM)
     _water(cv)
     for x, z, warmth in _lanterns():
-        _floating_lantern(cv, CAM, x, z, warmth)
+        floating_lantern(cv, CAM, x, z, warmth)
     _quay(cv)
     img = vignette(texture(cv.result(), 707, 0.08), 0.3)
     return film_grain(img, 707, 5)

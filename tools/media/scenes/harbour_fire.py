@@ -1,7 +1,9 @@
 """cibent02: the memory of the harbour fire fifteen years ago, as an old sepia
-photograph: warehouses ablaze across the water, smoke rolling up into the night,
-masts black against the flames, sparks, and small figures watching from the quay.
-Smaller than the stage on purpose, so it sits on the white page like a print."""
+photograph: warehouse number three ablaze across the water among its dark neighbours,
+smoke rolling up into the night, masts black against the flames, sparks, and small
+figures watching from the quay. The print is smaller than the stage and is mounted,
+with its white margin and a soft shadow, in the middle of a white page of the stage's
+size: the memory follows a white flash, and the page carries it on."""
 
 import math
 
@@ -14,6 +16,11 @@ from paint.figure import smooth
 
 W, H = 520, 340
 WATERLINE = 212
+FIRE_X = 290            # the middle of warehouse number three
+PAGE = (600, 400)       # the stage
+MARGIN = 7              # the print's white border
+PAGE_WHITE = (255, 255, 255)
+PRINT_WHITE = (238, 230, 210)
 
 
 def _sky_and_smoke(cv):
@@ -21,7 +28,7 @@ def _sky_and_smoke(cv):
     s = cv.s
     smoke = value_noise(W * s, H * s, 22 * s, 121, octaves=5)
     plume = Canvas(W, H, s)
-    for cx, width in ((160, 90), (300, 120), (420, 80)):
+    for cx, width in ((FIRE_X - 20, 110), (FIRE_X + 10, 90)):
         for k in range(14):
             y = WATERLINE - 40 - k * 14
             plume.ellipse(cx + k * k * 0.6 + math.sin(k) * 10, y, width * (0.5 + k * 0.06), 26, fill=(255, 255, 255))
@@ -44,16 +51,22 @@ def _warehouses(cv):
             wx = r.uniform(x + 6, x + w - 12)
             cv.rect(wx, top + 8, wx + 6, top + 17, (255, 210, 110))
         x += w + r.uniform(-4, 6)
+    # number three, larger than its neighbours, its roof already gone to the fire
+    left, right, top = FIRE_X - 56, FIRE_X + 56, WATERLINE - 62
+    cv.poly([(left, WATERLINE - 10), (left, top), (left + 30, top - 8), (FIRE_X + 10, top + 14),
+             (right - 20, top - 4), (right, top + 6), (right, WATERLINE - 10)], (30, 18, 14))
+    for wx in (left + 12, left + 40, right - 46, right - 18):
+        cv.rect(wx, top + 26, wx + 9, top + 38, (255, 190, 90))
     cv.rect(0, WATERLINE - 14, W, WATERLINE, (22, 16, 16))
 
 
 def _flames(cv):
     r = rng_for("cibent02-flames")
     tongues = Canvas(W, H, cv.s)
-    for cx, height in ((150, 110), (300, 150), (410, 90), (230, 70), (480, 60)):
-        cv.glow(cx, WATERLINE - 60, height * 1.6, (150, 70, 20), power=1.4)
-        for k in range(16):
-            x = cx + r.gauss(0, height * 0.22)
+    for cx, height in ((FIRE_X, 160), (FIRE_X - 36, 110), (FIRE_X + 38, 120)):
+        cv.glow(cx, WATERLINE - 60, height * 1.6, (170, 80, 24), power=1.2)
+        for k in range(26):
+            x = cx + r.gauss(0, height * 0.16)
             base = WATERLINE - 30 - r.uniform(0, 16)
             h = height * r.uniform(0.4, 1.0)
             w = h * r.uniform(0.16, 0.26)
@@ -67,7 +80,7 @@ def _flames(cv):
     tongues.blur(1.2)
     cv.replace(ImageChops.screen(cv.img, tongues.img))
     for _ in range(160):
-        x, y = r.uniform(60, 500), r.uniform(20, WATERLINE - 50)
+        x, y = r.gauss(FIRE_X, 70), r.uniform(20, WATERLINE - 50)
         cv.ellipse(x, y, 0.8, 0.8, fill=(255, 220, 150))
 
 
@@ -123,6 +136,21 @@ def _age(img):
     return film_grain(img, 122, 14)
 
 
+def _mount(print_):
+    """The print with its white border, centred on a white page of the stage's size and
+    lifted from it by a soft shadow."""
+    framed = Image.new("RGB", (W + 2 * MARGIN, H + 2 * MARGIN), PRINT_WHITE)
+    framed.paste(print_, (MARGIN, MARGIN))
+    page = Image.new("RGB", PAGE, PAGE_WHITE)
+    x, y = (PAGE[0] - framed.width) // 2, (PAGE[1] - framed.height) // 2
+    shadow = Image.new("L", PAGE, 0)
+    ImageDraw.Draw(shadow).rectangle([x + 3, y + 4, x + framed.width + 2, y + framed.height + 3], fill=90)
+    shadow = shadow.filter(ImageFilter.GaussianBlur(4))
+    page = Image.composite(Image.new("RGB", PAGE, (120, 112, 100)), page, shadow)
+    page.paste(framed, (x, y))
+    return page
+
+
 def draw():
     cv = Canvas(W, H, 2)
     _sky_and_smoke(cv)
@@ -130,4 +158,4 @@ def draw():
     _flames(cv)
     _ship(cv)
     _water_and_quay(cv)
-    return _age(cv.result())
+    return _mount(_age(cv.result()))

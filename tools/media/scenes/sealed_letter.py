@@ -1,6 +1,7 @@
 """cibent01: close-up of a sealed letter lying on the desk. Candlelight from the
-upper left falls across the wood grain and the cream envelope; the red wax seal
-carries the lantern crest; a quill rests in the inkwell at the top right."""
+upper left falls across the wood grain and the cream envelope; the black wax seal
+carries the clockmaker's crest, a small gear; a quill rests in the inkwell at the top
+right."""
 
 import math
 
@@ -12,7 +13,9 @@ from paintkit.noise import film_grain, value_noise
 
 W, H = 600, 400
 PAPER = (238, 226, 196)
-WAX = (168, 28, 34)
+WAX = (38, 34, 38)
+WAX_SHEEN = (196, 190, 200)
+GEAR_TEETH = 10
 INK = (40, 34, 52)
 
 
@@ -82,17 +85,20 @@ def _seal(cv, centre):
     cv.poly(blob, WAX)
     cv.ellipse(x, y, 21, 21, fill=scaled(WAX, 0.75))
     cv.ellipse(x - 1, y - 1, 19, 19, fill=WAX)
-    # the crest: a lantern between two stars, pressed into the wax
-    deep, lit = scaled(WAX, 0.6), mix(WAX, (255, 170, 150), 0.45)
-    lantern = [(x - 6, y - 9), (x + 6, y - 9), (x + 8, y + 6), (x - 8, y + 6)]
-    cv.poly([(px + 1, py + 1) for px, py in lantern], lit)
-    cv.poly(lantern, deep)
-    cv.rect(x - 4, y - 13, x + 4, y - 9, deep)
-    cv.rect(x - 5, y + 6, x + 5, y + 9, deep)
-    for sx in (x - 14, x + 14):
-        cv.poly([(sx, y - 4), (sx + 2, y), (sx, y + 4), (sx - 2, y)], deep)
+    # the crest: a small gear pressed into the wax, its lower right edges catching the
+    # light as an impression's do
+    deep, lit = scaled(WAX, 0.4), mix(WAX, WAX_SHEEN, 0.62)
+    gear = []
+    for k in range(GEAR_TEETH * 4):
+        ang = 2 * math.pi * (k + 0.5) / (GEAR_TEETH * 4)
+        rad = 13 if k % 4 in (1, 2) else 9.5
+        gear.append((x + rad * math.cos(ang), y + rad * math.sin(ang)))
+    cv.poly([(px + 1, py + 1) for px, py in gear], lit)
+    cv.poly(gear, deep)
+    cv.ellipse(x + 0.6, y + 0.6, 4.2, 4.2, fill=lit)
+    cv.ellipse(x, y, 4, 4, fill=WAX)
     cv.arc(x, y, 27, 27, 200, 290, lit, 1.6)
-    cv.glow(x - 10, y - 12, 10, (90, 50, 40))
+    cv.glow(x - 10, y - 12, 10, (70, 64, 72))
 
 
 def _desk_things(cv):
