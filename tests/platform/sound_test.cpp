@@ -8,16 +8,14 @@
 
 #include <sys/stat.h>
 
-#include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QtEndian>
-#include <cmath>
 
 #include "Cp932.h"
 #include "DataFile.h"
 #include "Sound.h"
 #include "TestSupport.h"
+#include "WavFile.h"
 
 namespace {
 
@@ -25,65 +23,8 @@ constexpr int kFixtureMs = 400;
 constexpr qint64 kAtOnceMs = 100;
 constexpr qint64 kGenerousSlackMs = 1500;
 
-struct WavFormat {
-  int rate;
-  int channels;
-  int bits;
-};
-
-// A WAV file as its header declares it, whatever the data really holds: format code,
-// channels, rate, bits, block alignment, the data chunk's declared size and the bytes
-// that really follow.
-struct Header {
-  quint16 code = 1;
-  quint16 channels = 1;
-  quint32 rate = 22050;
-  quint16 bits = 16;
-  int blockAlign = -1;   // -1: as channels and bits give it
-  qint64 declared = -1;  // -1: the real size
-  qint64 actual = 4410;
-};
-
-QByteArray WavWith(const Header& h, const QByteArray& samples) {
-  const quint16 align = h.blockAlign >= 0 ? static_cast<quint16>(h.blockAlign)
-                                          : static_cast<quint16>(h.channels * h.bits / 8);
-  QByteArray wav;
-  QDataStream out(&wav, QIODevice::WriteOnly);
-  out.setByteOrder(QDataStream::LittleEndian);
-  out.writeRawData("RIFF", 4);
-  out << quint32(36 + samples.size());
-  out.writeRawData("WAVEfmt ", 8);
-  out << quint32(16) << h.code << h.channels << h.rate << quint32(h.rate * align) << align
-      << h.bits;
-  out.writeRawData("data", 4);
-  out << quint32(h.declared >= 0 ? h.declared : samples.size());
-  out.writeRawData(samples.constData(), static_cast<int>(samples.size()));
-  return wav;
-}
-
-QByteArray Declared(const Header& h) {
+QByteArray Declared(const WavHeader& h) {
   return WavWith(h, QByteArray(h.actual, '\x10'));
-}
-
-// A PCM WAV file of a tone lasting ms.
-QByteArray Wav(const WavFormat& f, int ms) {
-  const int frames = f.rate * ms / 1000;
-  QByteArray samples;
-  for (int i = 0; i < frames; ++i) {
-    const double value = std::sin(2 * M_PI * 440.0 * i / f.rate) * 0.3;
-    for (int c = 0; c < f.channels; ++c) {
-      if (f.bits == 8) {
-        samples.append(static_cast<char>(128 + static_cast<int>(value * 127)));
-      } else {
-        const auto s = qToLittleEndian(static_cast<qint16>(value * 32767));
-        samples.append(reinterpret_cast<const char*>(&s), 2);
-      }
-    }
-  }
-  return WavWith({.channels = static_cast<quint16>(f.channels),
-                  .rate = static_cast<quint32>(f.rate),
-                  .bits = static_cast<quint16>(f.bits)},
-                 samples);
 }
 
 // Milliseconds that sndPlaySoundA(path, flags) takes; played tells whether the file
@@ -194,7 +135,7 @@ TEST_F(SoundTest, NothingOfTheAudioOutputRunsOnceASoundHasPlayedOut) {
 // Headers that declare what no device plays, or more than the file holds: each plays the
 // default sound, and a waiting one holds no longer than that sound.
 TEST_F(SoundTest, UnplayableHeadersPlayTheDefaultSound) {
-  const std::pair<const char*, Header> cases[] = {
+  const std::pair<const char*, WavHeader> cases[] = {
       {"1 Hz, 4 KB", {.rate = 1, .actual = 4096}},
       {"1 Hz, 1 MB", {.rate = 1, .actual = 1 << 20}},
       {"100 Hz, 1 MB", {.rate = 100, .actual = 1 << 20}},
@@ -225,7 +166,7 @@ TEST_F(SoundTest, UnplayableHeadersPlayTheDefaultSound) {
 
 // The sample formats the device plays after conversion, each as long as it really is.
 TEST_F(SoundTest, EverySampleFormatPlaysForItsLength) {
-  const std::pair<const char*, Header> cases[] = {
+  const std::pair<const char*, WavHeader> cases[] = {
       {"8-bit", {.rate = 8000, .bits = 8, .actual = 8000}},
       {"24-bit", {.rate = 48000, .bits = 24, .actual = 48000 * 3 / 4}},
       {"32-bit", {.channels = 2, .rate = 32000, .bits = 32, .actual = 32000 * 8 / 2}},

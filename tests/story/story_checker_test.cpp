@@ -6,6 +6,7 @@
 #include "MessageRules.h"
 #include "StoryChecker.h"
 #include "TestSupport.h"
+#include "WavFile.h"
 
 namespace {
 
@@ -87,10 +88,13 @@ TEST_F(BrokenStory, AMissingChapterAndANameUsedTooEarly) {
   EXPECT_FALSE(all.contains(QStringLiteral("dat/c00:3"))) << all.toStdString();
 }
 
-// Lines that play without an error but would look wrong, each checked against what stands
-// on the stage and what came before it in the chapter.
+// Lines that play without an error but would look or sound wrong, each checked against
+// what stands on the stage and what came before it in the chapter.
 TEST_F(BrokenStory, WhatTheStageAndTheMessagesBeforeMakeWrong) {
   WritePicture(dir, "cibent01", 600, 400);
+  WritePicture(dir, "cibent02", 520, 340);
+  WritePicture(dir, "back03", 600, 300);
+  dir.Write("snd/steps", Wav({22050, 1, 16}, 900));
   dir.Write("dat/c01", ToCp932(QStringLiteral("D\r\nE\r\n3,01\r\nB,1\r\n"  // 1-4 fine
                                               "5,1\r\n"                    // 5 fine
                                               "8,2,＠,あ\r\n"              // 6 nobody there
@@ -106,7 +110,16 @@ TEST_F(BrokenStory, WhatTheStageAndTheMessagesBeforeMakeWrong) {
                                               "C\r\n"                      // 17 not prologue
                                               "8,5,名前,あ\r\n"            // 18 no slot 5
                                               "x,1\r\n"                    // 19 not a command
-                                              "3;01\r\n")));               // 20 separator
+                                              "3;01\r\n"                   // 20 separator
+                                              "8,1,,あ\r\n"                // 21 narration
+                                              "4,02\r\n"                   // 22 too small
+                                              "3,03\r\n"                   // 23 too low
+                                              "2,steps\r\n"                // 24 fine
+                                              "1,steps\r\n"                // 25 cuts 24 off
+                                              "2,steps\r\n0,1\r\n"         // 26-27 fine
+                                              "1,steps\r\n"                // 28 after it
+                                              "2,steps\r\n8,0,,あ\r\n"     // 29-30 fine
+                                              "2,steps\r\n")));            // 31 after it
   QMap<int, QString> byLine;
   for (const StoryFault& fault : CheckStory(dir.Path())) {
     if (fault.file == QStringLiteral("dat/c01")) byLine[fault.line] += fault.problem + u' ';
@@ -124,6 +137,10 @@ TEST_F(BrokenStory, WhatTheStageAndTheMessagesBeforeMakeWrong) {
       {18, "balloon slot 5"},
       {19, "ignores this line"},
       {20, "separator is \";\""},
+      {21, "narration with its balloon at slot 1"},
+      {22, "img/cibent02 is 520 x 340"},
+      {23, "img/back03 is 600 x 300"},
+      {25, "cuts off snd/steps of line 24 after 0 of its 900 ms"},
   };
   for (const auto& [line, problem] : expected) {
     EXPECT_TRUE(byLine.value(line).contains(QString::fromUtf8(problem)))
@@ -158,6 +175,9 @@ TEST(MessageLayout, EachFaultOfAMessageIsNamed) {
       {QStringLiteral("1,名前,＠") + QString(31, QChar(u'あ')), ""},
       {QStringLiteral("1,名前,「あ"), "do not pair up"},
       {QStringLiteral("1,名前,一,二,三,四,五"), "5 lines"},
+      {QStringLiteral("1,名前,蓋の裏にL・R"), "line 1 has half-width \"LR\""},
+      {QStringLiteral("1,名前,あ,ｶﾅ 12"), "line 2 has half-width \"ｶﾅ 12\""},
+      {QStringLiteral("1,名前,蓋の裏にＬ・Ｒ、１２"), ""},
   };
   for (const auto& [message, problem] : cases) {
     const QString found = MessageLayoutProblems(message).join(u'|');

@@ -13,6 +13,8 @@ constexpr qsizetype kLongestSpeaker = 8;
 const QString kSentenceMarks = QStringLiteral("「」。、…！？");
 // A line that begins like this was most likely cut off by an ASCII comma.
 const QString kNoLineStart = QStringLiteral("」』）)、。！？");
+constexpr char16_t kFirstHalfWidthKana = 0xFF61;  // "｡"
+constexpr char16_t kLastHalfWidthKana = 0xFF9F;   // "ﾟ"
 
 QStringList SpeakerProblems(const QString& speaker) {
   const bool marked = std::any_of(kSentenceMarks.begin(), kSentenceMarks.end(),
@@ -21,8 +23,36 @@ QStringList SpeakerProblems(const QString& speaker) {
   return {QStringLiteral("speaker \"%1\" looks like text: a missing speaker field?").arg(speaker)};
 }
 
+// Every character of a message line takes a 16-pixel cell, so a half-width letter, digit,
+// sign or kana stands apart from its neighbours with a gap beside it.
+bool IsHalfWidth(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= u' ' && u <= u'~') || (u >= kFirstHalfWidthKana && u <= kLastHalfWidthKana);
+}
+
+QString FullWidthOf(QChar c) {
+  if (c == u' ') return QStringLiteral("\u3000");
+  if (c.unicode() <= u'~') return QChar(c.unicode() - u'!' + u'！');
+  return QString(c).normalized(QString::NormalizationForm_KC);
+}
+
+QStringList HalfWidthProblems(qsizetype number, const QString& line) {
+  QString halfWidth;
+  QString fullWidth;
+  for (const QChar c : line) {
+    if (!IsHalfWidth(c) || halfWidth.contains(c)) continue;
+    halfWidth += c;
+    fullWidth += FullWidthOf(c);
+  }
+  if (halfWidth.isEmpty()) return {};
+  return {QStringLiteral("line %1 has half-width \"%2\", which stands apart in the message "
+                         "window: write \"%3\"")
+              .arg(number)
+              .arg(halfWidth, fullWidth)};
+}
+
 QStringList LineProblems(qsizetype number, const QString& line) {
-  QStringList problems;
+  QStringList problems = HalfWidthProblems(number, line);
   if (line.isEmpty()) {
     problems << QStringLiteral("line %1 is empty: a stray ASCII comma?").arg(number);
   } else if (kNoLineStart.contains(line[0])) {

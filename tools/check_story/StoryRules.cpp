@@ -3,19 +3,24 @@
 #include <QFileInfo>
 #include <optional>
 
+#include "Cp932.h"
 #include "DataPaths.h"
 #include "GameState.h"
 #include "MessageRules.h"
 #include "Numbers.h"
+#include "Picture.h"
 #include "RuntimeError.h"
 #include "Settings.h"
+#include "Sound.h"
 #include "SpriteRoster.h"
+#include "StageGeometry.h"
+#include "Timer.h"
 
 namespace {
 
 const QString kCommands = QStringLiteral("0123456789ABCDE");
 const QString kNameMark = QStringLiteral("＠");
-constexpr int16_t kPigeon = 300;  // the one sprite of the last range of codes
+constexpr int16_t kPigeon = 300;  // the pigeon on its post, first of the last range of codes
 
 // Who stands behind which sprite codes: the speaker name and the codes of its pictures.
 struct CastMember {
@@ -83,6 +88,24 @@ QString CommandUse(QChar command) {
   return QStringLiteral("command ") + command;
 }
 
+// An opaque picture is copied to the stage unscaled, from its top left corner: one
+// smaller than the stage leaves strips beside it of whatever its picture box held.
+QStringList CoversTheStage(const QString& path) {
+  try {
+    const Picture picture = LoadPicture(path);
+    if (picture.Width() >= kStageWidth && picture.Height() >= kStageHeight) return {};
+    return {QStringLiteral("img/%1 is %2 x %3: shown opaque it is not scaled, and the %4 x %5 "
+                           "stage shows strips beside it (draw it at the stage's size)")
+                .arg(QFileInfo(path).fileName())
+                .arg(picture.Width())
+                .arg(picture.Height())
+                .arg(kStageWidth)
+                .arg(kStageHeight)};
+  } catch (const RuntimeError&) {
+    return {};  // playing the line reports a missing or broken picture
+  }
+}
+
 }  // namespace
 
 QStringList StoryCoverage::Unused() const {
@@ -120,7 +143,7 @@ QStringList ChapterRules::Before(const QString& line) {
       return problems << Pause(argument);
     case u'1':
     case u'2':
-      return problems << Sound(argument);
+      return problems << Sound(command.unicode(), argument);
     case u'3':
       return problems << Background(argument);
     case u'4':
@@ -140,6 +163,7 @@ QStringList ChapterRules::Before(const QString& line) {
       Roster(argument);
       return problems;
     case u'C':
+      playing_.clear();  // the name dialog waits for the player
       return problems << NameRequest();
     default:  // D and E
       titles_ += command;
@@ -167,17 +191,37 @@ QStringList ChapterRules::Pause(const QString& argument) {
   if (!seconds) return {};
   coverage_.Mark(QStringLiteral("pause %1").arg(*seconds));
   if (*seconds < 1) return {QStringLiteral("a pause of %1 s does not wait").arg(*seconds)};
+  pausedMs_ += *seconds * kMillisecondsPerSecond;
   return {};
 }
 
-QStringList ChapterRules::Sound(const QString& argument) {
+QStringList ChapterRules::Sound(char16_t command, const QString& argument) {
   if (argument.isEmpty() || argument.contains(u',')) {
     return {QStringLiteral("sound name \"%1\" looks wrong").arg(argument)};
   }
-  if (!QFileInfo(SoundPath(argument)).isFile()) {
+  const QString path = SoundPath(argument);
+  if (!QFileInfo(path).isFile()) {
     return {QStringLiteral("missing sound snd/%1").arg(argument)};
   }
-  return {};
+  // A new sound cuts off one still playing.
+  QStringList problems;
+  if (!playing_.isEmpty() && pausedMs_ < playingMs_) {
+    problems << QStringLiteral(
+                    "cuts off snd/%1 of line %2 after %3 of its %4 ms: pause \"0\" "
+                    "before it until it has ended")
+                    .arg(playing_)
+                    .arg(playingLine_)
+                    .arg(pausedMs_)
+                    .arg(playingMs_);
+  }
+  playing_.clear();
+  if (command == u'2') {
+    playing_ = argument;
+    playingLine_ = line_;
+    playingMs_ = SoundLengthMs(ToCp932(path).constData());
+    pausedMs_ = 0;
+  }
+  return problems;
 }
 
 QStringList ChapterRules::Background(const QString& argument) {
@@ -191,6 +235,7 @@ QStringList ChapterRules::Background(const QString& argument) {
     Cover(View::kWhite);
   } else {
     Cover(View::kBackground);
+    return CoversTheStage(BackgroundPath(*n));
   }
   return {};
 }
@@ -208,6 +253,7 @@ QStringList ChapterRules::EventPicture(const QString& argument) {
   }
   const bool keyed = *n < 0;
   coverage_.Mark(keyed ? QStringLiteral("event colour-keyed") : QStringLiteral("event opaque"));
+  if (!keyed) problems << CoversTheStage(EventPicturePath(*n));
   if (keyed && plain) {
     problems << QStringLiteral(
         "a colour-keyed event picture on a plain stage brings back "
@@ -254,6 +300,7 @@ QStringList ChapterRules::Message(char16_t command, const QString& argument) {
                     .arg(runOnLine_);
   }
   runOnLine_ = command == u'9' ? line_ : 0;
+  if (command == u'8') playing_.clear();     // the player reads it at a pace of their own
   if (argument.size() < 3) return problems;  // playing it reports this
   problems << MessageLayoutProblems(argument);
   if (chapter_ == kPrologue && !nameAsked_ && argument.contains(kNameMark)) {
@@ -278,8 +325,12 @@ QStringList ChapterRules::Speaker(int position, const QString& speaker) {
   if (position < 1 || position > 3) {
     return {QStringLiteral("balloon slot %1; use 1 to 3, or 0 for narration").arg(position)};
   }
-  coverage_.Mark(speaker.isEmpty() ? QStringLiteral("narration")
-                                   : QStringLiteral("speaker slot %1").arg(position));
+  if (speaker.isEmpty()) {
+    return {QStringLiteral("narration with its balloon at slot %1, as if someone there spoke: "
+                           "write 0")
+                .arg(position)};
+  }
+  coverage_.Mark(QStringLiteral("speaker slot %1").arg(position));
   if (!member) return {};
   const int16_t standing =
       view_ == View::kBackground ? slots_[static_cast<size_t>(position - 1)] : int16_t{0};

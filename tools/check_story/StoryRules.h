@@ -19,8 +19,9 @@ class StoryCoverage {
 
 // The rules of one chapter that hold across its lines and that playing them does not
 // report: the files and roster a line needs, what stands on the stage when a sprite or
-// a speaker's balloon is placed, a "9" message that the next one would draw over, the
-// name asked for in the prologue, the chapter title shown and hidden.
+// a speaker's balloon is placed, a "9" message that the next one would draw over, a
+// sound cut off by the next, a picture that does not cover the stage, the name asked for
+// in the prologue, the chapter title shown and hidden.
 class ChapterRules {
  public:
   ChapterRules(int chapter, StoryCoverage& coverage);
@@ -35,7 +36,7 @@ class ChapterRules {
   enum class View { kBlack, kWhite, kBackground, kEvent, kKeyedEvent };
 
   QStringList Pause(const QString& argument);
-  QStringList Sound(const QString& argument);
+  QStringList Sound(char16_t command, const QString& argument);
   QStringList Background(const QString& argument);
   QStringList EventPicture(const QString& argument);
   QStringList Sprite(int slot, const QString& argument);
@@ -50,6 +51,12 @@ class ChapterRules {
   View view_ = View::kBlack;
   std::array<int16_t, 3> slots_{};  // sprite codes standing in slots 1..3, without sign
   int runOnLine_ = 0;               // the line of a "9" message still standing, or 0
+  // The sound started by a "2" line that may still be playing: nothing since has waited
+  // for the player, and the pauses since add up to pausedMs_.
+  QString playing_;
+  int playingLine_ = 0;
+  int playingMs_ = 0;
+  int pausedMs_ = 0;
   int line_ = 0;
   bool nameAsked_ = false;
   QString roster_;  // the roster line in force
