@@ -14,7 +14,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
-from game_window import GAME_TITLE, GameView  # noqa: E402
+from game_window import GAME_SIZE, GAME_TITLE, GameView  # noqa: E402
 from harness import XServer, wait_until  # noqa: E402
 from test_full_story import ShippedStory  # noqa: E402
 from title_screen import CHAPTER_BUTTONS, CHOICES, ProgramRun  # noqa: E402
@@ -49,7 +49,7 @@ def main(binary):
         select = run.window_over(title, 300, 300)
         clicked = time.monotonic()
         xserver.click(select, *CHAPTER_BUTTONS[0].centre())
-        game = run.window(GAME_TITLE)
+        game = run.window(GAME_TITLE, size=GAME_SIZE)
         wait_until(lambda: GameView(run.screenshot().crop(game)).marker_shown(), 30, "a message")
         print("chapter button to first message waiting: %.0f ms" % ((time.monotonic() - clicked) * 1000))
 

@@ -3,11 +3,11 @@
 #include <QLabel>
 
 // A label that takes the mouse: a click on it emits Clicked and never falls through to
-// the control beneath.
+// the control beneath. Its caption is shown as it stands, never read as markup.
 class ClickLabel : public QLabel {
   Q_OBJECT
  public:
-  explicit ClickLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+  explicit ClickLabel(QWidget* parent = nullptr) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
  signals:
   void Clicked();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ProgramInfo.h"
 #include "RuntimeError.h"
 
 namespace {

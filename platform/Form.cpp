@@ -8,8 +8,13 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShowEvent>
+#include <QWindow>
+#include <cmath>
 
 #include "KeyCodes.h"
+#include "ProgramInfo.h"
+#include "WindowFrame.h"
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -56,12 +61,21 @@ void Form::Unload() {
   }
 }
 
+namespace {
+
+// Twips to the nearest pixel: 1600 twips are 106.67 pixels, so 107.
+int PixelsOfTwips(int twips) {
+  return static_cast<int>(std::lround(static_cast<double>(twips) / Form::kTwipsPerPixel));
+}
+
+}  // namespace
+
 void Form::SetTopTwips(int twips) {
-  move(x(), twips / kTwipsPerPixel);
+  move(x(), PixelsOfTwips(twips));
 }
 
 void Form::SetLeftTwips(int twips) {
-  move(twips / kTwipsPerPixel, y());
+  move(PixelsOfTwips(twips), y());
 }
 
 void Form::OnKeyDown(int&, Qt::KeyboardModifiers) {}
@@ -75,6 +89,25 @@ void Form::SetIcons(const QString& small16, const QString& large32) {
   icon.addFile(small16, QSize(16, 16));
   icon.addFile(large32, QSize(32, 32));
   setWindowIcon(icon);
+}
+
+void Form::SetBorderWithoutTitle(Qt::WindowType type) {
+  // Customised without a title hint: Qt asks for no decoration, and no minimise,
+  // maximise or close button, which the frame then adds its border to.
+  setWindowFlags(type | Qt::CustomizeWindowHint);
+  borderWithoutTitle_ = true;
+}
+
+void Form::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (event->spontaneous()) return;
+  // Both before Qt maps the native window, so that the window manager sees them from
+  // the start.
+  if (borderWithoutTitle_) AskForBorderWithoutTitle(this);
+  // A window without a caption is known by the program's name in the window manager and
+  // the task bar, not by the executable's; its caption stays empty. Qt's application
+  // display name would do this too, but it also adds the name to every other caption.
+  if (windowTitle().isEmpty() && windowHandle()) windowHandle()->setTitle(kProgramTitle);
 }
 
 void Form::SetPicture(const QString& path) {

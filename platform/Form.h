@@ -56,10 +56,15 @@ class Form : public QWidget {
   void SetClientSize(int width, int height);
   // The window's icon, from its 16 x 16 and 32 x 32 pictures.
   void SetIcons(const QString& small16, const QString& large32);
+  // A fixed dialog frame without title bar: a border, and no caption, control box,
+  // minimise or maximise button. type is the window's kind (Qt::Window, Qt::Dialog, or
+  // Qt::Tool for a window left out of the task bar).
+  void SetBorderWithoutTitle(Qt::WindowType type);
   // The picture stored with the window, drawn at its top-left corner behind the controls.
   void SetPicture(const QString& path);
   void CentreOnScreen();
 
+  void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -70,6 +75,7 @@ class Form : public QWidget {
   bool unloaded_ = false;
   bool keyPreview_ = false;
   bool placedByCaller_ = false;
+  bool borderWithoutTitle_ = false;
   QEventLoop* loop_ = nullptr;
 };
 

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <vector>
 
-#include "Cp932.h"
 #include "DataFile.h"
 #include "WavHeader.h"
 
@@ -176,7 +175,7 @@ void CloseWhenDrained(unsigned generation, int afterMs) {
 
 Clip ClipFor(const char* path, bool& played) {
   Clip clip;
-  played = LoadWav(FromCp932(QByteArray(path)), clip);
+  played = LoadWav(QFile::decodeName(path), clip);
   return played ? clip : DefaultChime();
 }
 

@@ -8,6 +8,7 @@
 #include "Application.h"
 #include "Form1Layout.h"
 #include "HistoryView.h"
+#include "PlainLabel.h"
 #include "StageGeometry.h"
 #include "SurfaceView.h"
 
@@ -55,13 +56,13 @@ Form1::~Form1() = default;
 void Form1::BuildControls() {
   // Created from the bottom of the stacking order up: the labels of the message frame lie
   // beneath the picture boxes, and pic_end above msg1.
-  Label2 = new QLabel(this);
+  Label2 = NewPlainLabel(QString(), this);
   PlaceAt(Label2, kLabel2);
   Label2->setFrameStyle(QFrame::Box | QFrame::Plain);
   Label2->setLineWidth(1);
   SetColours(Label2, kBlack, kWhite, true);
 
-  msg0 = new QLabel(this);
+  msg0 = NewPlainLabel(QString(), this);
   PlaceAt(msg0, kMsg0);
   msg0->setFont(DesignFont(kPGothicFont, kSpeakerPoints, true));
   msg0->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -105,10 +106,10 @@ void Form1::BuildControls() {
   pic_end = new QWidget(this);
   PlaceAt(pic_end, kPicEnd);
   SetColours(pic_end, kBlack, kWhite, true);
-  Label3 = new QLabel(QStringLiteral("Fin."), pic_end);
+  Label3 = NewPlainLabel(QStringLiteral("Fin."), pic_end);
   PlaceAt(Label3, kLabel3);
   Label3->setFont(DesignFont(kPGothicFont, kFinPoints, true));
-  Label1 = new QLabel(QStringLiteral("Thank you for your playing."), pic_end);
+  Label1 = NewPlainLabel(QStringLiteral("Thank you for your playing."), pic_end);
   PlaceAt(Label1, kLabel1);
   Label1->setFont(DesignFont(kPGothicFont, kThanksPoints));
   pic_end->hide();

@@ -56,10 +56,10 @@ int16_t BalloonLeft(int16_t position) {
 Message ReadMessage(const QString& text, const QString& name) {
   Message message;
   message.position = ToInt16(text.left(1));
-  if (text.size() < 3) {
-    throw RuntimeError(RuntimeError::kSubscript,
-                       QStringLiteral("メッセージに話し手の名前がありません。"));
-  }
+  // A text of fewer than three characters has no parts at all, not even an empty
+  // speaker; that is found only when the speaker is wanted, after the marker has moved.
+  message.hasParts = text.size() >= 3;
+  if (!message.hasParts) return message;
   QStringList parts = MessageParts(text.mid(2), name);
   message.speaker = parts.takeFirst();
   message.lines = std::move(parts);
@@ -68,6 +68,10 @@ Message ReadMessage(const QString& text, const QString& name) {
 
 void TypeMessage(MessageWindow& window, const Message& message) {
   window.showBalloonMarker(BalloonLeft(message.position));
+  if (!message.hasParts) {
+    throw RuntimeError(RuntimeError::kSubscript,
+                       QStringLiteral("メッセージに話し手の名前がありません。"));
+  }
   window.setSpeaker(message.speaker);
   window.letEventsThrough();
   for (qsizetype i = 0; i < message.lines.size(); ++i) {

@@ -36,6 +36,9 @@ int16_t BalloonLeft(int16_t position);
 // with every "＠" already replaced by the player's name.
 struct Message {
   int16_t position = 0;
+  // False for an argument too short to hold even an empty speaker, which fails only
+  // once the marker has been moved.
+  bool hasParts = true;
   QString speaker;
   QStringList lines;
 };

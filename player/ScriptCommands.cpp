@@ -1,7 +1,7 @@
 // Form1::ExecScriptLine: one line of a chapter script, chosen by its first character.
+#include <QFile>
 #include <QLabel>
 
-#include "Cp932.h"
 #include "DataPaths.h"
 #include "Form1.h"
 #include "Form3.h"
@@ -56,7 +56,9 @@ int16_t Form1::ExecScriptLine(const QString& line) {
     case u'1':
     case u'2': {
       if (Game().SoundUse != SoundEffects::kOn) return kGoOn;
-      const QByteArray path = ToCp932(SoundPath(ArgumentOf(line)));
+      // The argument is the script's code page 932 text, already read as characters; the
+      // folder it is joined to is the system's path, whatever characters it holds.
+      const QByteArray path = QFile::encodeName(SoundPath(ArgumentOf(line)));
       sndPlaySoundA(path.constData(), command == u'1' ? SND_SYNC : SND_ASYNC);
       return kGoOn;
     }

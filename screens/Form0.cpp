@@ -65,7 +65,7 @@ void ChoicePicture::mouseMoveEvent(QMouseEvent* event) {
 }
 
 Form0::Form0() {
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  SetBorderWithoutTitle(Qt::Window);
   SetClientSize(kClientWidth, kClientHeight);
   SetIcons(QString::fromLatin1(kIcon16), QString::fromLatin1(kIcon32));
   SetPicture(QString::fromLatin1(kBackground));

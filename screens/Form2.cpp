@@ -16,6 +16,7 @@
 #include "KeyboardMenu.h"
 #include "Numbers.h"
 #include "PictureButton.h"
+#include "PlainLabel.h"
 #include "Settings.h"
 
 // The display settings dialog's design, in pixels of its client area; controls inside a
@@ -126,7 +127,7 @@ void FillWith(QWidget* control, ColorRef color, QPalette::ColorRole role) {
 }
 
 QLabel* MakeHeading(const HeadingDesign& design, QWidget* parent) {
-  auto* heading = new QLabel(QString::fromUtf8(design.caption), parent);
+  auto* heading = NewPlainLabel(QString::fromUtf8(design.caption), parent);
   PaintCaption(heading);
   heading->move(design.left, design.top);
   heading->adjustSize();
@@ -171,7 +172,7 @@ QWidget* MakeFrame(const Place& place, QWidget* parent) {
 using namespace form2;
 
 Form2::Form2() {
-  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  SetBorderWithoutTitle(Qt::Dialog);
   SetClientSize(kClientWidth, kClientHeight);
   SetIcons(QString::fromLatin1(kIcon16), QString::fromLatin1(kIcon32));
   SetPicture(QString::fromLatin1(kBackground));
@@ -204,7 +205,7 @@ void Form2::BuildModeOptions() {
   Option2[kLayoutMode]->setChecked(true);
   ReportPointerMoves(Option2, this);
 
-  lbl_Interval = new QLabel(QString::number(kLayoutSeconds), Frame2);
+  lbl_Interval = NewPlainLabel(QString::number(kLayoutSeconds), Frame2);
   PlaceAt(lbl_Interval, kLblInterval);
   lbl_Interval->setFrameStyle(QFrame::Box | QFrame::Plain);
   lbl_Interval->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -230,7 +231,7 @@ void Form2::BuildSoundOptions() {
 }
 
 void Form2::BuildExplanationBox() {
-  Label4 = new QLabel(this);
+  Label4 = NewPlainLabel(QString(), this);
   PlaceAt(Label4, kLabel4);
   Label4->setFont(DesignFont(kPGothicFont, kExplanationPoints));
   Label4->setTextFormat(Qt::PlainText);

@@ -9,6 +9,7 @@
 #include "Application.h"
 #include "ControlPlace.h"
 #include "Gdi.h"
+#include "PlainLabel.h"
 #include "Settings.h"
 
 // The name entry dialog's design, in pixels of its client area.
@@ -45,7 +46,7 @@ void PaintBlackOnWhite(QWidget* control) {
 }
 
 QLabel* MakeLabel(const QString& caption, QWidget* parent) {
-  auto* label = new QLabel(caption, parent);
+  auto* label = NewPlainLabel(caption, parent);
   label->setFont(DesignFont(kPGothicFont, kFontPoints));
   PaintBlackOnWhite(label);
   return label;

@@ -43,7 +43,7 @@ constexpr const char* kIcon32 = ":/book32.png";
 using namespace form4;
 
 Form4::Form4() {
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  SetBorderWithoutTitle(Qt::Window);
   SetClientSize(kClientWidth, kClientHeight);
   SetIcons(QString::fromLatin1(kIcon16), QString::fromLatin1(kIcon32));
   SetPicture(QString::fromLatin1(kBackground));

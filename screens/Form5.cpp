@@ -8,6 +8,7 @@
 #include "ControlPlace.h"
 #include "Gdi.h"
 #include "KeyboardMenu.h"
+#include "PlainLabel.h"
 
 // The profile screen's design, in pixels of its client area.
 namespace form5 {
@@ -64,7 +65,7 @@ using namespace form5;
 
 Form5::Form5() {
   // A tool window is left out of the task bar.
-  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+  SetBorderWithoutTitle(Qt::Tool);
   SetClientSize(kClientWidth, kClientHeight);
   SetIcons(QString::fromLatin1(kIcon16), QString::fromLatin1(kIcon32));
   SetPicture(QString::fromLatin1(kBackground));
@@ -88,7 +89,7 @@ void Form5::BuildLines() {
                    QColor(RedOf(kLineColor), GreenOf(kLineColor), BlueOf(kLineColor)));
   for (int line = 0; line < kLineCount; ++line) {
     const LineDesign& design = kLines[line];
-    auto* label = new QLabel(QString::fromUtf8(design.text), this);
+    auto* label = NewPlainLabel(QString::fromUtf8(design.text), this);
     label->setGeometry(design.left, design.top, design.width, kLineHeight);
     // Transparent: the rules of the page show through around the letters.
     label->setAutoFillBackground(false);

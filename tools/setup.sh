@@ -29,7 +29,7 @@ mf_install() {
 
 # What building and running the game needs.
 MF_BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libsdl2-dev fonts-ipafont-gothic
-  libgl-dev)
+  libgl-dev libxcb1-dev)
 # What the tests add: GoogleTest and Benchmark, an X server to drive the real window in,
 # a light window manager for the tests of what one does with the windows, the tools
 # that read its screen, and Pillow with the fonts that the drawing tools letter with

@@ -89,7 +89,7 @@ TEST_F(SettingsDialogTest, OpensWithTheNewGameValuesAndAnEmptyBox) {
   EXPECT_EQ(dialog->Option3[kOn]->text(), QStringLiteral("ON"));
   EXPECT_EQ(dialog->Label4->text(), QString());
   EXPECT_EQ(dialog->size(), QSize(300, 300));
-  EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_TRUE(AsksForBorderWithoutTitle(*dialog));
 }
 
 TEST_F(SettingsDialogTest, GroupsAreIndependentAndKeepOneSelection) {

@@ -30,6 +30,8 @@ SCREEN_HEIGHT = 768
 POLL_SECONDS = 0.05
 KEY_COLOUR = (255, 0, 128)
 PROGRAM_NAME = "mf_noctil"
+# What the window manager calls a window of the program that has no caption of its own.
+DISPLAY_NAME = "ミルフェ ノクティル"
 
 
 # --------------------------------------------------------------------------- processes
@@ -350,12 +352,14 @@ class XServer:
             title = title.decode("utf-8", "replace")
         return title or ""
 
-    def windows_titled(self, title):
-        """The viewable windows whose title is exactly title, found by xdotool."""
+    def windows_titled(self, title, size=None):
+        """The viewable windows whose title is exactly title (and of the given (width,
+        height), when one is given), found by xdotool."""
         result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
                                 env=self.env(), capture_output=True, text=True)
         ids = {int(line) for line in result.stdout.split()}
-        return [w for w in self.windows() if w.id in ids and w.title == title]
+        return [w for w in self.windows() if w.id in ids and w.title == title
+                and (size is None or (w.width, w.height) == tuple(size))]
 
     def geometry(self, window_id):
         """The client area of a window on the screen, from xdotool."""
@@ -541,10 +545,11 @@ class StageRun:
 
     HOST_TITLE = "stage-host"
 
-    def __init__(self, xserver, binary, story, settings=None, mode="replay", chapter=1):
+    def __init__(self, xserver, binary, story, settings=None, mode="replay", chapter=1,
+                 folder="program"):
         self.xserver = xserver
         self.root = tempfile.mkdtemp(prefix="mf-e2e-run-")
-        self.folder = os.path.join(self.root, "program")
+        self.folder = os.path.join(self.root, folder)
         self.config = os.path.join(self.root, "config")
         os.makedirs(self.folder)
         os.makedirs(self.config)
@@ -634,8 +639,9 @@ class StageRun:
         except FileNotFoundError:
             return None
 
-    def window(self, title, timeout=10):
-        found = wait_until(lambda: self.xserver.windows_titled(title), timeout,
+    def window(self, title, timeout=10, size=None):
+        """The one window titled title (and of that size, when one is given)."""
+        found = wait_until(lambda: self.xserver.windows_titled(title, size), timeout,
                            "a window titled %r" % title)
         if len(found) != 1:
             raise AssertionError("%d windows titled %r" % (len(found), title))
@@ -643,8 +649,8 @@ class StageRun:
 
     @staticmethod
     def _untitled(window, width, height):
-        # A window without a title of its own shows the application's name.
-        return (window.width, window.height) == (width, height) and window.title in ("", PROGRAM_NAME)
+        # A window without a caption of its own is known by the program's name.
+        return (window.width, window.height) == (width, height) and window.title == DISPLAY_NAME
 
     def untitled_window(self, width, height, timeout=10):
         """The one viewable window of this size without a title (the frameless dialogs)."""

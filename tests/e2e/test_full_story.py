@@ -13,8 +13,8 @@ import shutil
 import time
 import unittest
 
-from game_window import (FIN_CAPTION, FIN_PANEL, GAME_TITLE, NAME_OK, NAME_SIZE, SETTINGS_OK,
-                         SETTINGS_SIZE, SPEED_OPTIONS, WHITE)
+from game_window import (FIN_CAPTION, FIN_PANEL, GAME_SIZE, GAME_TITLE, NAME_OK, NAME_SIZE,
+                         SETTINGS_OK, SETTINGS_SIZE, SPEED_OPTIONS, WHITE)
 from harness import wait_until
 from title_screen import CHAPTER_BUTTONS, CHOICES, ProgramRun, ProgramTest
 
@@ -80,7 +80,7 @@ class FullStoryTest(ProgramTest):
         self.xserver.park_pointer()
         about_hidden = self.run_.region(title, CHOICES["about"])
         self.click(title, CHOICES["new"])
-        game = self.run_.window(GAME_TITLE)
+        game = self.run_.window(GAME_TITLE, size=GAME_SIZE)
         start = time.monotonic()
 
         # The name dialog comes early in the prologue.
@@ -111,14 +111,15 @@ class FullStoryTest(ProgramTest):
 
         # Back on the title, About is offered; chapter select replays chapter 3.
         self.xserver.close(game)
-        wait_until(lambda: not self.xserver.windows_titled(GAME_TITLE), 10, "the game window to close")
+        wait_until(lambda: not self.xserver.windows_titled(GAME_TITLE, GAME_SIZE), 10,
+                   "the game window to close")
         wait_until(lambda: self.run_.region(title, CHOICES["about"]) != about_hidden, 5,
                    "About offered on the title")
         self.click(title, CHOICES["load"])
         select = self.run_.window_over(title, 300, 300)
         self.click(select, CHAPTER_BUTTONS[REPLAYED_CHAPTER - 1])
-        replay = self.run_.window(GAME_TITLE)
-        self.advance_until(replay, lambda: not self.xserver.windows_titled(GAME_TITLE),
+        replay = self.run_.window(GAME_TITLE, size=GAME_SIZE)
+        self.advance_until(replay, lambda: not self.xserver.windows_titled(GAME_TITLE, GAME_SIZE),
                            "chapter 3 to end and close its window", 300)
         self.assertEqual(self.run_.settings().get("Chapter_no"), "5")
         self.assertTrue(self.run_.running())

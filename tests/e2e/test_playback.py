@@ -63,12 +63,13 @@ class PlaybackTest(XServerTest):
     BINARY_VARIABLE = "MF_STAGE_BIN"
     BINARY_NAME = "mf_noctil_stage"
 
-    def play(self, the_story, settings=None, mode="replay", chapter=1):
-        """Starts the program and waits for its game window."""
-        self.run_ = StageRun(self.xserver, self.binary, the_story, settings, mode, chapter)
+    def play(self, the_story, settings=None, mode="replay", chapter=1, folder="program"):
+        """Starts the program from the named program folder and waits for its game window."""
+        self.run_ = StageRun(self.xserver, self.binary, the_story, settings, mode, chapter,
+                             folder)
         self.addCleanup(self.run_.stop)
         self.run_.start()
-        self.game = self.run_.window(GAME_TITLE)
+        self.game = self.run_.window(GAME_TITLE, size=GAME_SIZE)
         return self.run_
 
     # ---- looking and acting
@@ -131,7 +132,9 @@ class PlaybackTest(XServerTest):
         return [w for w in self.xserver.windows() if w.title != HOST_TITLE]
 
     def assert_no_error_box(self):
-        boxes = [w for w in self.xserver.windows_titled(GAME_TITLE) if w.id != self.game.id]
+        # The box is known by the program's name, like the game window and the dialogs.
+        boxes = [w for w in self.xserver.windows_titled(GAME_TITLE) if w.id != self.game.id
+                 and (w.width, w.height) not in (SETTINGS_SIZE, NAME_SIZE)]
         self.assertEqual(boxes, [], "an error box is shown: %s" % self.run_.error_output())
 
 
@@ -171,6 +174,18 @@ class GameWindowTest(PlaybackTest):
         self.assertGreater(right_edge, 4 * CELL_WIDTH, "five characters take five cells")
         self.assertLessEqual(right_edge, 5 * CELL_WIDTH)
         self.assertTrue(view.balloon_at(10))
+
+    def test_a_program_folder_with_characters_outside_code_page_932(self):
+        # The script, the pictures and the sound are found there: the sound holds the
+        # story for its own 3 seconds, not for the default sound's third of a second.
+        the_story = story(c1=[background_line(1), "1,ベル", background_line(2), "8,1,,あ"])
+        the_story.sound("ベル", wav(3.0))
+        self.play(the_story, {"Chapter_no": "1", "Message_speed": INSTANT, "Sound_use": "1"},
+                  folder="Ærø müller ☃")
+        self.wait_for(lambda v: v.stage_is(RED), "the first background")
+        self.assertTrue(self.stays(lambda v: v.stage_is(RED), 1.5),
+                        "the sound did not hold the story for its length")
+        self.wait_waiting_on(GREEN)
 
 
 class AdvanceTest(PlaybackTest):

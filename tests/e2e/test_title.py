@@ -9,7 +9,7 @@ Run from this folder with MF_PROGRAM_BIN set to the built mf_noctil:
 import time
 import unittest
 
-from game_window import GameView, GAME_TITLE, SETTINGS_OK, SETTINGS_SIZE, SPEAKER, STAGE
+from game_window import GameView, GAME_SIZE, GAME_TITLE, SETTINGS_OK, SETTINGS_SIZE, SPEAKER, STAGE
 from harness import Story, holds_for, solid_bmp, wait_until
 from title_screen import (BACK_BUTTON, BACKGROUND_POINT, CHAPTER_BUTTONS, CHAPTER_SELECT_SIZE,
                           CHOICES, VERSION_TITLE, ProgramRun, ProgramTest)
@@ -66,11 +66,12 @@ class TitleTest(ProgramTest):
         self.xserver.click(window, x, y)
 
     def game_window(self):
-        return self.run_.window(GAME_TITLE)
+        return self.run_.window(GAME_TITLE, size=GAME_SIZE)
 
     def close_game(self, game):
         self.xserver.close(game)
-        wait_until(lambda: not self.xserver.windows_titled(GAME_TITLE), 10, "the game window to close")
+        wait_until(lambda: not self.xserver.windows_titled(GAME_TITLE, GAME_SIZE), 10,
+                   "the game window to close")
 
     def waiting_stage(self, game, colour):
         def waiting():
@@ -202,7 +203,7 @@ class TitleTest(ProgramTest):
         before = self.buttons(screen)
         self.click(screen, CHAPTER_BUTTONS[1])
         self.game_window()
-        wait_until(lambda: not self.xserver.windows_titled(GAME_TITLE), 20,
+        wait_until(lambda: not self.xserver.windows_titled(GAME_TITLE, GAME_SIZE), 20,
                    "the replayed chapter to close its window")
         self.assertEqual(self.run_.settings().get("Chapter_no"), "4")
         self.xserver.park_pointer()
@@ -225,7 +226,7 @@ class TitleTest(ProgramTest):
         # The stored nine-character name is spoken, not the four of the new game.
         wait_until(lambda: speaker_width() > 100, 10, "the stored name as the speaker")
         # Advanced by itself, automatic as stored, to the end of the replayed chapter.
-        wait_until(lambda: not self.xserver.windows_titled(GAME_TITLE), 10,
+        wait_until(lambda: not self.xserver.windows_titled(GAME_TITLE, GAME_SIZE), 10,
                    "the chapter to advance by itself and close")
 
 

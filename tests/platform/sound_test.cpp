@@ -11,7 +11,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include "Cp932.h"
 #include "DataFile.h"
 #include "Sound.h"
 #include "TestSupport.h"
@@ -38,13 +37,13 @@ qint64 TimePlay(const QByteArray& path, unsigned flags, bool& played) {
 
 class SoundTest : public ::testing::Test {
  protected:
-  // Paths are handed over as code page 932 bytes, as the story's sound names are.
+  // Paths are handed over in the file system's encoding of names.
   QByteArray Fixture(const QString& name, const QByteArray& bytes) {
     dir_.Write(name, bytes);
-    return ToCp932(dir_.Path(name));
+    return QFile::encodeName(dir_.Path(name));
   }
   QByteArray Wav400() { return Fixture("se400.wav", Wav({44100, 2, 16}, kFixtureMs)); }
-  QByteArray Missing() { return ToCp932(dir_.Path("missing.wav")); }
+  QByteArray Missing() { return QFile::encodeName(dir_.Path("missing.wav")); }
 
   FixtureDir dir_;
 };
@@ -78,11 +77,17 @@ TEST_F(SoundTest, AsyncReturnsAtOnce) {
   EXPECT_LT(second, kAtOnceMs);
 }
 
-TEST_F(SoundTest, FileNamedInCodePage932IsFound) {
-  const QByteArray path = Fixture(QStringLiteral("効果音ソ表"), Wav({22050, 1, 16}, 50));
-  bool played = false;
-  TimePlay(path, SND_SYNC, played);
-  EXPECT_TRUE(played);
+TEST_F(SoundTest, FileIsFoundWhateverCharactersItsPathHolds) {
+  // A Japanese name as a script writes it (ソ and 表 end in the byte of "\" in code page
+  // 932), and folders with characters that code page 932 lacks.
+  for (const QString& name :
+       {QStringLiteral("効果音ソ表"), QStringLiteral("müller/ベル"), QStringLiteral("Ærø ☃/se")}) {
+    SCOPED_TRACE(name.toStdString());
+    const QByteArray path = Fixture(name, Wav({22050, 1, 16}, 50));
+    bool played = false;
+    TimePlay(path, SND_SYNC, played);
+    EXPECT_TRUE(played);
+  }
 }
 
 TEST_F(SoundTest, MissingOrBrokenFilePlaysTheDefaultSound) {
@@ -95,7 +100,7 @@ TEST_F(SoundTest, MissingOrBrokenFilePlaysTheDefaultSound) {
       {"empty", Fixture("empty.wav", "")},
       {"truncated", Fixture("truncated.wav", truncated)},
       {"not PCM", Fixture("mp3.wav", notPcm)},
-      {"a folder", ToCp932(dir_.Path())},
+      {"a folder", QFile::encodeName(dir_.Path())},
   };
   const int chimeMs = SoundLengthMs(Missing().constData());
   EXPECT_GT(chimeMs, 100) << "the default sound is too short to be heard";
@@ -187,7 +192,7 @@ TEST_F(SoundTest, SpecialFilesPlayTheDefaultSound) {
   for (const SpecialFile& file : MakeSpecialFiles(dir_, kMostSoundBytesOnDisk + 1)) {
     SCOPED_TRACE(file.what);
     bool played = true;
-    const qint64 ms = TimePlay(ToCp932(file.path), SND_SYNC, played);
+    const qint64 ms = TimePlay(QFile::encodeName(file.path), SND_SYNC, played);
     EXPECT_FALSE(played);
     EXPECT_LT(ms, chimeMs + kGenerousSlackMs);
   }

@@ -16,8 +16,10 @@ constexpr QRgb kPaper = qRgb(255, 255, 255);
 // A message area as the game window has it, with what TypeMessage did to the rest.
 struct MessageArea {
   Surface text{569, 81, Rgb(255, 255, 255)};
-  QString speaker = QStringLiteral("(unset)");
-  int markerLeft = 12345;
+  static constexpr int kMarkerNotMoved = 12345;
+  static inline const QString kSpeakerNotSet = QStringLiteral("(unset)");
+  QString speaker = kSpeakerNotSet;
+  int markerLeft = kMarkerNotMoved;
   int eventPoints = 0;
   std::function<void()> onEvents;
   MessageWindow window{[this](int left) { markerLeft = left; },
@@ -172,20 +174,30 @@ TEST_F(MessageRendererTest, TypingSpeed) {
 }
 
 TEST_F(MessageRendererTest, MalformedMessagesRaiseTheirErrors) {
-  const std::pair<QString, int> cases[] = {
-      {"", RuntimeError::kTypeMismatch},
-      {"x,名前,本文", RuntimeError::kTypeMismatch},
-      {"1", RuntimeError::kSubscript},
-      {"1,", RuntimeError::kSubscript},
+  // A message too short to hold a speaker fails only once the marker has been moved and
+  // shown; one whose position is no number fails before anything is shown.
+  constexpr int kMarkerNotMoved = MessageArea::kMarkerNotMoved;
+  const struct {
+    QString message;
+    int number;
+    int markerLeft;
+  } cases[] = {
+      {"", RuntimeError::kTypeMismatch, kMarkerNotMoved},
+      {"x,名前,本文", RuntimeError::kTypeMismatch, kMarkerNotMoved},
+      {"1", RuntimeError::kSubscript, 10},
+      {"3,", RuntimeError::kSubscript, 410},
   };
-  for (const auto& [message, number] : cases) {
+  for (const auto& [message, number, markerLeft] : cases) {
+    SCOPED_TRACE(message.toStdString());
     MessageArea area;
     try {
       area.Show(message);
-      ADD_FAILURE() << "no error for \"" << message.toStdString() << "\"";
+      ADD_FAILURE() << "no error";
     } catch (const RuntimeError& error) {
-      EXPECT_EQ(error.number(), number) << message.toStdString();
+      EXPECT_EQ(error.number(), number);
     }
+    EXPECT_EQ(area.markerLeft, markerLeft);
+    EXPECT_EQ(area.speaker, MessageArea::kSpeakerNotSet);
   }
   MessageArea longLine;
   try {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,11 +10,13 @@
 #include <QtTest/QTest>
 
 #include "Cp932.h"
+#include "DataPaths.h"
 #include "Form1.h"
 #include "Form3.h"
 #include "RuntimeError.h"
 #include "Settings.h"
 #include "StageFixture.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -87,6 +90,26 @@ TEST_F(ScriptCommandsTest, SoundLinesWhileSoundIsOffAreNotEvenRead) {
   timer.restart();
   EXPECT_EQ(window->ExecScriptLine(QStringLiteral("2,nosuchfile")), 0);
   EXPECT_LT(timer.elapsed(), 150);
+}
+
+TEST_F(ScriptCommandsTest, AStoryInAFolderWithCharactersOutsideCodePage932) {
+  // The folder is the system's path, whatever it holds; only the script is code page 932.
+  constexpr int kBellMs = 800;
+  const QString folder = story.Path(QStringLiteral("Ærø müller ☃"));
+  story.File(QStringLiteral("Ærø müller ☃/dat/c00"),
+             ToCp932(QStringLiteral("3,07\r\n1,ベル\r\n8,1,,ね\r\n")));
+  QFile blue(story.Path(QStringLiteral("img/back07")));
+  ASSERT_TRUE(blue.open(QIODevice::ReadOnly));
+  story.File(QStringLiteral("Ærø müller ☃/img/back07"), blue.readAll());
+  story.File(QStringLiteral("Ærø müller ☃/snd/ベル"), SilentWav(kBellMs));
+  SetStoryFolder(folder);
+  Game().SoundUse = 1;
+  QElapsedTimer timer;
+  timer.start();
+  window->OpenChapter(0);
+  EXPECT_EQ(Stage(10, 10), kBlue);
+  EXPECT_GE(timer.elapsed(), kBellMs) << "the default sound played instead of the file's";
+  EXPECT_FALSE(window->lbl_Next->isHidden());
 }
 
 TEST_F(ScriptCommandsTest, ChapterTitle) {
@@ -167,8 +190,48 @@ TEST_F(ScriptCommandsTest, EveryNameRequestOffersTheDefaultName) {
   EXPECT_EQ(window->ExecScriptLine(QStringLiteral("C")), 0);
   EXPECT_EQ(offered, QStringList({QStringLiteral("エルネオ"), QStringLiteral("エルネオ")}));
   EXPECT_EQ(Game().CharaName, QStringLiteral("ノア"));
-  // 6500 and 1600 twips from the game window's top-left corner.
-  EXPECT_EQ(placed, QPoint(100 + 1600 / 15, 50 + 6500 / 15));
+  // 6500 and 1600 twips from the game window's top-left corner: 433.33 and 106.67
+  // pixels, to the nearest pixel.
+  EXPECT_EQ(placed, QPoint(100 + 107, 50 + 433));
+}
+
+// The width of the ink a label draws, in pixels: 0 when it draws nothing.
+int InkWidth(QLabel* label) {
+  const QImage image = label->grab().toImage();
+  const QRgb paper = image.pixel(image.width() - 1, image.height() - 1);
+  int left = image.width();
+  int right = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixel(x, y) == paper) continue;
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+    }
+  }
+  return std::max(0, right - left);
+}
+
+TEST_F(ScriptCommandsTest, TheSpeakerIsShownAsItStands) {
+  // What looks like markup, written by the script or chosen as the name, is shown letter
+  // for letter: wider than the letters it would leave visible as markup.
+  const struct {
+    const char* speaker;
+    const char* name;
+    const char* visibleAsMarkup;
+  } cases[] = {
+      {"<s>Zed</s>", "", "Zed"},
+      {"Ren<br>Ko", "", "RenKo"},
+      {"＠", "<b>Kai</b>", "Kai"},
+      {"&lt;i&gt;", "", "<i>"},
+  };
+  for (const auto& [speaker, name, visibleAsMarkup] : cases) {
+    SCOPED_TRACE(speaker);
+    Game().CharaName = QString::fromUtf8(name);
+    window->ExecScriptLine(QStringLiteral("9,1,") + QString::fromUtf8(speaker));
+    const int shown = InkWidth(window->msg0);
+    window->ExecScriptLine(QStringLiteral("9,1,") + QString::fromUtf8(visibleAsMarkup));
+    EXPECT_GT(shown, InkWidth(window->msg0));
+  }
 }
 
 TEST_F(ScriptCommandsTest, AnErrorNamesTheChapterFileAndLine) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QThread>
+#include <QWidget>
 
 #include "RuntimeError.h"
 
@@ -87,4 +89,30 @@ QList<SpecialFile> MakeSpecialFiles(const FixtureDir& dir, qint64 tooLargeBytes)
   dir.Write("special/large", {});
   if (!QFile::resize(files[3].path, tooLargeBytes)) qFatal("cannot grow the large file");
   return files;
+}
+
+bool AsksForBorderWithoutTitle(const QWidget& window) {
+  const Qt::WindowFlags flags = window.windowFlags();
+  const Qt::WindowFlags titleAndButtons = Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+  return !(flags & Qt::FramelessWindowHint) && (flags & Qt::CustomizeWindowHint) &&
+         !(flags & titleAndButtons);
+}
+
+QByteArray SilentWav(int ms) {
+  constexpr quint32 kRate = 8000;
+  constexpr quint8 kSilence = 0x80;
+  const QByteArray samples(static_cast<qsizetype>(kRate) * ms / 1000, static_cast<char>(kSilence));
+  QByteArray wav;
+  QDataStream out(&wav, QIODevice::WriteOnly);
+  out.setByteOrder(QDataStream::LittleEndian);
+  const quint16 pcm = 1, mono = 1, bytesPerFrame = 1, bits = 8;
+  out.writeRawData("RIFF", 4);
+  out << quint32(36 + samples.size());
+  out.writeRawData("WAVEfmt ", 8);
+  out << quint32(16) << pcm << mono << kRate << kRate * bytesPerFrame << bytesPerFrame << bits;
+  out.writeRawData("data", 4);
+  out << quint32(samples.size());
+  out.writeRawData(samples.constData(), static_cast<int>(samples.size()));
+  return wav;
 }

@@ -35,6 +35,15 @@ struct SpecialFile {
 };
 QList<SpecialFile> MakeSpecialFiles(const FixtureDir& dir, qint64 tooLargeBytes);
 
+// Whether a window asks Qt for a frame that the window manager may give a border, with
+// no title bar or buttons. What it then asks the window manager for, on X11, is read
+// back from the real window by the end-to-end tests.
+class QWidget;
+bool AsksForBorderWithoutTitle(const QWidget& window);
+
+// A PCM WAV file of ms milliseconds of silence: 8 kHz, 8-bit mono.
+QByteArray SilentWav(int ms);
+
 // Lets queued events and due timers run for about ms milliseconds.
 void RunEventsFor(int ms);
 

@@ -59,7 +59,7 @@ TEST_F(ChapterSelectTest, StoredProgressOpensItsChapters) {
 TEST_F(ChapterSelectTest, ButtonsLieWhereTheDesignPutsThem) {
   Form4& form = Open("5");
   EXPECT_EQ(form.size(), QSize(300, 300));
-  EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(AsksForBorderWithoutTitle(form));
   const char* captions[] = {"Chapter 1", "Chapter 2", "Chapter 3", "Chapter 4", "Epilogue", "BACK"};
   const int tops[] = {88, 120, 152, 184, 216, 264};
   for (int i = 0; i < Form4::kButtonCount; ++i) {

@@ -10,6 +10,7 @@
 
 #include "Application.h"
 #include "Form5.h"
+#include "TestSupport.h"
 #include "TitleTestSupport.h"
 
 namespace {
@@ -44,9 +45,9 @@ class ProfileScreenTest : public ::testing::Test {
   QPointer<Form5> form_;
 };
 
-TEST_F(ProfileScreenTest, WindowIsAFramelessPageOutOfTheTaskBar) {
+TEST_F(ProfileScreenTest, WindowIsAPageWithABorderOutOfTheTaskBar) {
   EXPECT_EQ(form_->size(), QSize(400, 500));
-  EXPECT_TRUE(form_->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(AsksForBorderWithoutTitle(*form_));
   EXPECT_EQ(form_->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
 }
 

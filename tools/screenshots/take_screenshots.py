@@ -15,7 +15,7 @@ import zlib
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
-from game_window import GAME_TITLE, SETTINGS_OK, SETTINGS_SIZE, GameView  # noqa: E402
+from game_window import GAME_SIZE, GAME_TITLE, SETTINGS_OK, SETTINGS_SIZE, GameView  # noqa: E402
 from harness import XServer, wait_until  # noqa: E402
 from test_full_story import ShippedStory  # noqa: E402
 from title_screen import CHAPTER_BUTTONS, CHOICES, ProgramRun  # noqa: E402
@@ -63,7 +63,7 @@ def main(binary):
         click(xserver, title, CHOICES["load"])
         select = run.window_over(title, 300, 300)
         click(xserver, select, CHAPTER_BUTTONS[SCENE_CHAPTER - 1])
-        game = run.window(GAME_TITLE)
+        game = run.window(GAME_TITLE, size=GAME_SIZE)
         for _ in range(SCENE_MESSAGES):
             wait_until(lambda: GameView(run.screenshot().crop(game)).marker_shown(), 30, "a message")
             xserver.key(game, "Return")

@@ -1,0 +1,77 @@
+#include "WindowFrame.h"
+
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// The Motif window manager hints, as window managers read them from _MOTIF_WM_HINTS:
+// five 32-bit fields.
+struct MotifHints {
+  uint32_t flags = 0;
+  uint32_t functions = 0;
+  uint32_t decorations = 0;
+  int32_t inputMode = 0;
+  uint32_t status = 0;
+};
+constexpr uint32_t kMotifHintsLength = sizeof(MotifHints) / sizeof(uint32_t);
+
+constexpr uint32_t kHintFunctions = 1u << 0;
+constexpr uint32_t kHintDecorations = 1u << 1;
+constexpr uint32_t kFunctionMove = 1u << 2;
+constexpr uint32_t kDecorationBorder = 1u << 1;
+
+const char kMotifHintsAtom[] = "_MOTIF_WM_HINTS";
+
+struct FreeReply {
+  void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  const auto cookie =
+      xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+  const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
+  if (!reply) return XCB_ATOM_NONE;
+  return reply->atom;
+}
+
+// What the window asks for now; the input mode that Qt gives a modal window is kept.
+MotifHints CurrentHints(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t atom) {
+  MotifHints hints;
+  const auto cookie = xcb_get_property(connection, 0, window, atom, atom, 0, kMotifHintsLength);
+  const ReplyPtr<xcb_get_property_reply_t> reply(
+      xcb_get_property_reply(connection, cookie, nullptr));
+  if (reply && reply->format == 32 && reply->value_len >= kMotifHintsLength) {
+    std::memcpy(&hints, xcb_get_property_value(reply.get()), sizeof(hints));
+  }
+  return hints;
+}
+
+}  // namespace
+
+void AskForBorderWithoutTitle(QWidget* window) {
+  const auto* x11 =
+      qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || !x11->connection()) return;
+  xcb_connection_t* connection = x11->connection();
+  const auto native = static_cast<xcb_window_t>(window->winId());
+  const xcb_atom_t atom = Atom(connection, kMotifHintsAtom);
+  if (atom == XCB_ATOM_NONE) return;
+
+  MotifHints hints = CurrentHints(connection, native, atom);
+  hints.flags |= kHintFunctions | kHintDecorations;
+  // It can be moved, nothing else: no close, minimise, maximise or resize.
+  hints.functions = kFunctionMove;
+  hints.decorations = kDecorationBorder;
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, native, atom, atom, 32, kMotifHintsLength,
+                      &hints);
+  xcb_flush(connection);
+}
