@@ -15,6 +15,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(kProgramName);
   setDesktopFileName(QStringLiteral("io.github.mfnoctil.mf_noctil"));
   setQuitOnLastWindowClosed(false);
+  installNativeEventFilter(&minimisedModalReturn_);
   InstallFontSubstitutions();
   InstallAccessibility();
 }

@@ -4,9 +4,12 @@
 #include <QString>
 #include <functional>
 
+#include "MinimisedModal.h"
+
 // The program's application object: it maps the windows' font names to the installed
-// Japanese fonts and is the one place where a run-time error that nothing handled ends
-// the program through the error box.
+// Japanese fonts, brings back a modal window that the window manager minimised, and is
+// the one place where a run-time error that nothing handled ends the program through the
+// error box.
 class Application : public QApplication {
  public:
   Application(int& argc, char** argv);
@@ -17,6 +20,9 @@ class Application : public QApplication {
 
   // Runs start inside the event loop, so that an error it raises reaches the error box.
   int Run(std::function<void()> start);
+
+ private:
+  MinimisedModalReturn minimisedModalReturn_;
 };
 
 // The windows' design names two fonts: a fixed-pitch and a proportional Gothic.

@@ -1,13 +1,10 @@
 #include "WindowFrame.h"
 
-#include <xcb/xcb.h>
-
-#include <QGuiApplication>
 #include <QWidget>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
+
+#include "X11Connection.h"
 
 namespace {
 
@@ -29,16 +26,10 @@ constexpr uint32_t kDecorationBorder = 1u << 1;
 
 const char kMotifHintsAtom[] = "_MOTIF_WM_HINTS";
 
-struct FreeReply {
-  void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
-
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   const auto cookie =
       xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-  const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
+  const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
   if (!reply) return XCB_ATOM_NONE;
   return reply->atom;
 }
@@ -47,7 +38,7 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
 MotifHints CurrentHints(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t atom) {
   MotifHints hints;
   const auto cookie = xcb_get_property(connection, 0, window, atom, atom, 0, kMotifHintsLength);
-  const ReplyPtr<xcb_get_property_reply_t> reply(
+  const XcbReply<xcb_get_property_reply_t> reply(
       xcb_get_property_reply(connection, cookie, nullptr));
   if (reply && reply->format == 32 && reply->value_len >= kMotifHintsLength) {
     std::memcpy(&hints, xcb_get_property_value(reply.get()), sizeof(hints));
@@ -58,10 +49,8 @@ MotifHints CurrentHints(xcb_connection_t* connection, xcb_window_t window, xcb_a
 }  // namespace
 
 void AskForBorderWithoutTitle(QWidget* window) {
-  const auto* x11 =
-      qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (!x11 || !x11->connection()) return;
-  xcb_connection_t* connection = x11->connection();
+  xcb_connection_t* connection = X11Connection();
+  if (!connection) return;
   const auto native = static_cast<xcb_window_t>(window->winId());
   const xcb_atom_t atom = Atom(connection, kMotifHintsAtom);
   if (atom == XCB_ATOM_NONE) return;

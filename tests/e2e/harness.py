@@ -362,7 +362,13 @@ class XServer:
                 and (size is None or (w.width, w.height) == tuple(size))]
 
     def geometry(self, window_id):
-        """The client area of a window on the screen, from xdotool."""
+        """The client area of a window on the screen, from xdotool; under a window manager,
+        inside the frame it has put around the window."""
+        if self.window_manager is not None:
+            window = self.x.create_resource_object("window", window_id)
+            size = window.get_geometry()
+            origin = window.translate_coords(self.x.screen().root, 0, 0)
+            return Window(window_id, -origin.x, -origin.y, size.width, size.height, "", True)
         result = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(window_id)],
                                 env=self.env(), capture_output=True, text=True, check=True)
         values = dict(line.split("=", 1) for line in result.stdout.split())

@@ -15,7 +15,7 @@ import tarfile
 import tempfile
 import unittest
 
-from game_window import GAME_TITLE, STAGE
+from game_window import GAME_SIZE, GAME_TITLE, STAGE
 from harness import Story, wait_until
 from title_screen import CHOICES, ProgramRun, ProgramTest
 
@@ -121,7 +121,7 @@ class PackageTest(ProgramTest):
         title = program.title_screen(timeout=20)
         x, y = CHOICES["new"].centre()
         self.xserver.click(title, x, y)
-        game = program.window(GAME_TITLE, timeout=20)
+        game = program.window(GAME_TITLE, timeout=20, size=GAME_SIZE)
 
         def stage_drawn():
             stage = program.view_of(game).crop(STAGE.x, STAGE.y, STAGE.width, STAGE.height)

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+// Qt's own connection to the X server, for what Qt does not say itself; null when the
+// program does not run on X11 (the headless tests).
+xcb_connection_t* X11Connection();
+
+// A reply of the X server, freed with it.
+struct FreeXcbReply {
+  void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using XcbReply = std::unique_ptr<Reply, FreeXcbReply>;
