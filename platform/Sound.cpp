@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 #include <QTimer>
 #include <cmath>
