@@ -1,5 +1,6 @@
 // A sprite roster: the list of a roster command loaded onto the stage, then each of its
-// codes shown in the three slots in turn, plain and mirrored.
+// first codes shown in the three slots in turn, plain and mirrored. Each showing composes
+// the whole stage, so only the first few are shown, to keep the runs fast.
 #include <QStringList>
 #include <cstdint>
 
@@ -19,8 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ResetGameForFuzzing();
   const QString list = QString::fromLatin1(InputBytes(data, size));
   TryStep([&] { LoadSpriteRoster(TheStage().stage, list); });
+  constexpr qsizetype kCodesShown = 4;
   int16_t slot = 1;
-  for (const QString& item : list.split(u',')) {
+  for (const QString& item : list.split(u',').mid(0, kCodesShown)) {
     TryStep([&] {
       const int16_t code = ToInt16(item);
       SpriteFileName(code);
