@@ -22,6 +22,7 @@ struct GdiDc {
   ColorRef back = kWhite;
   ColorRef text = kBlack;
   QFont font;
+  TextLog textLog;
 };
 
 namespace {
@@ -200,6 +201,10 @@ void SetDcFont(HDC dc, const QFont& font) {
   if (dc != nullptr) dc->font = font;
 }
 
+void SetDcTextLog(HDC dc, TextLog log) {
+  if (dc != nullptr) dc->textLog = std::move(log);
+}
+
 HBITMAP CurrentBitmap(HDC dc) {
   return dc != nullptr ? dc->bitmap : nullptr;
 }
@@ -328,5 +333,6 @@ int DrawTextA(HDC dc, const char* text, int length, GdiRect* rect, unsigned) {
   painter.setPen(QColor::fromRgb(ToQRgb(dc->text)));
   QRect drawn;
   painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, characters, &drawn);
+  if (dc->textLog) dc->textLog(characters, box);
   return drawn.height();
 }

@@ -8,7 +8,9 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRect>
 #include <cstdint>
+#include <functional>
 
 #include "RasterBitmap.h"
 #include "RasterIcon.h"
@@ -92,6 +94,9 @@ ColorRef SetTextColor(HDC dc, ColorRef color);  // answers the previous colour
 ColorRef GetBkColor(HDC dc);
 ColorRef GetTextColor(HDC dc);
 void SetDcFont(HDC dc, const QFont& font);
+// Told of every text DrawTextA draws through dc, with the rectangle it was clipped to.
+using TextLog = std::function<void(const QString& text, const QRect& box)>;
+void SetDcTextLog(HDC dc, TextLog log);
 HBITMAP CurrentBitmap(HDC dc);
 
 // Fills info with the bitmap's size; answers the number of bytes written, 0 on failure.

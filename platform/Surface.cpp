@@ -2,20 +2,26 @@
 
 #include <QList>
 
+#include "Cp932.h"
+
 namespace {
 
 // A picture box filled with its background colour shares its pixels with every other
 // plain one of the same size and colour until something is drawn into it: the game
 // window's 23 sprite surfaces cost memory only once a roster loads a picture into them.
-QImage PlainImage(int width, int height, QRgb colour) {
+QImage PlainImage(int width, int height, QRgb colour, qreal ratio) {
   constexpr qsizetype kKept = 8;
   static QList<QImage> kept;
+  const int pixelWidth = qRound(width * ratio);
+  const int pixelHeight = qRound(height * ratio);
   for (const QImage& image : kept) {
-    if (image.width() == width && image.height() == height && image.pixel(0, 0) == colour) {
+    if (image.width() == pixelWidth && image.height() == pixelHeight &&
+        image.devicePixelRatio() == ratio && image.pixel(0, 0) == colour) {
       return image;
     }
   }
-  QImage image(width, height, QImage::Format_RGB32);
+  QImage image(pixelWidth, pixelHeight, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
   image.fill(colour);
   if (kept.size() == kKept) kept.removeFirst();
   kept.append(image);
@@ -24,12 +30,14 @@ QImage PlainImage(int width, int height, QRgb colour) {
 
 }  // namespace
 
-Surface::Surface(int width, int height, ColorRef backColor) : backColor_(backColor) {
+Surface::Surface(int width, int height, ColorRef backColor)
+    : width_(width), height_(height), backColor_(backColor) {
   dc_ = CreateCompatibleDC(nullptr);
   // A null reference makes a colour bitmap, whatever the new context holds.
   image_ = CreateCompatibleBitmap(nullptr, width, height);
   replaced_ = SelectObject(dc_, image_);
   SetBkColor(dc_, backColor_);
+  SetDcTextLog(dc_, [this](const QString& text, const QRect& box) { RecordText(text, box); });
   FillWithBackColor();
 }
 
@@ -39,12 +47,6 @@ Surface::~Surface() {
   DeleteDC(dc_);
 }
 
-int Surface::Width() const {
-  return image_->image.width();
-}
-int Surface::Height() const {
-  return image_->image.height();
-}
 const QImage& Surface::Image() const {
   return image_->image;
 }
@@ -61,11 +63,40 @@ void Surface::SetForeColor(ColorRef color) {
   SetTextColor(dc_, color);
 }
 void Surface::SetFont(const QFont& font) {
+  font_ = font;
   SetDcFont(dc_, font);
 }
 
 void Surface::FillWithBackColor() {
-  image_->image = PlainImage(Width(), Height(), ToQRgb(backColor_));
+  image_->image = PlainImage(width_, height_, ToQRgb(backColor_), pixelRatio_);
+  drawnTexts_.clear();
+}
+
+void Surface::RecordText(const QString& text, const QRect& box) {
+  // A message's characters, each drawn once: bounded by what a clear wipes away.
+  drawnTexts_.push_back(DrawnText{text, box, font_, ForeColor()});
+}
+
+qreal Surface::PixelRatio() const {
+  return pixelRatio_;
+}
+
+void Surface::SetPixelRatio(qreal ratio) {
+  if (ratio <= 0 || ratio == pixelRatio_ || picture_.Type() != PictureKind::None) return;
+  pixelRatio_ = ratio;
+  std::vector<DrawnText> texts;
+  texts.swap(drawnTexts_);
+  FillWithBackColor();
+  const ColorRef colour = ForeColor();
+  for (const DrawnText& drawn : texts) {
+    SetDcFont(dc_, drawn.font);
+    SetTextColor(dc_, drawn.colour);
+    const QByteArray bytes = ToCp932(drawn.text);
+    GdiRect box{drawn.box.left(), drawn.box.top(), drawn.box.right() + 1, drawn.box.bottom() + 1};
+    DrawTextA(dc_, bytes.constData(), static_cast<int>(bytes.size()), &box, 0);
+  }
+  SetDcFont(dc_, font_);
+  SetTextColor(dc_, colour);
 }
 
 void Surface::Cls() {

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <functional>
+#include <vector>
 
 #include "Gdi.h"
 #include "Picture.h"
@@ -15,11 +16,19 @@ class Surface {
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
 
-  int Width() const;
-  int Height() const;
+  // The size in pixels of the design; the image may hold more pixels than that (below).
+  int Width() const { return width_; }
+  int Height() const { return height_; }
   // The context that draws into the persistent image.
   HDC hDC() const { return dc_; }
   const QImage& Image() const;
+
+  // Device pixels per pixel of the image, 1 unless set. A surface that only text is drawn
+  // into keeps its size but can hold its pixels at the display's resolution, so that its
+  // text is as sharp as the display allows: the text drawn since the last clear is drawn
+  // again at the new resolution. A surface with a picture stays at 1.
+  qreal PixelRatio() const;
+  void SetPixelRatio(qreal ratio);
 
   ColorRef BackColor() const { return backColor_; }
   void SetBackColor(ColorRef color);
@@ -42,10 +51,24 @@ class Surface {
 
  private:
   void FillWithBackColor();
+  void RecordText(const QString& text, const QRect& box);
+
+  // A text drawn since the last clear, as it was drawn.
+  struct DrawnText {
+    QString text;
+    QRect box;
+    QFont font;
+    ColorRef colour;
+  };
 
   HDC dc_ = nullptr;
   HBITMAP image_ = nullptr;
   HBITMAP replaced_ = nullptr;
+  int width_;
+  int height_;
+  qreal pixelRatio_ = 1;
+  QFont font_;
+  std::vector<DrawnText> drawnTexts_;
   ColorRef backColor_;
   Picture picture_;
   std::function<void()> repaintNow_;

@@ -32,7 +32,7 @@ SurfaceView::SurfaceView(Surface& surface, Border border, QWidget* parent)
     : QWidget(parent), surface_(surface), border_(border) {
   // Every pixel comes from the image or the edge, so nothing needs erasing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setFixedSize(surface.Width() + 2 * BorderWidth(), surface.Height() + 2 * BorderWidth());
+  setFixedSize(DesignSize());
   // Guarded, so that the view and its surface may be destroyed in either order (a window's
   // surfaces are its members, its views its children, which go after them).
   surface_.SetRepaint([view = QPointer<SurfaceView>(this)] {
@@ -40,17 +40,50 @@ SurfaceView::SurfaceView(Surface& surface, Border border, QWidget* parent)
   });
 }
 
+QSize SurfaceView::DesignSize() const {
+  return QSize(surface_.Width() + 2 * BorderWidth(), surface_.Height() + 2 * BorderWidth());
+}
+
+void SurfaceView::SetScale(qreal scale) {
+  scale_ = scale;
+  const QSize design = DesignSize();
+  setFixedSize(qRound(design.width() * scale), qRound(design.height() * scale));
+  update();
+}
+
+bool SurfaceView::ShownAsIs() const {
+  return scale_ == 1 && devicePixelRatioF() == 1 && surface_.PixelRatio() == 1;
+}
+
 void SurfaceView::paintEvent(QPaintEvent* event) {
+  if (textAtDisplayResolution_) surface_.SetPixelRatio(devicePixelRatioF() * scale_);
   QPainter painter(this);
   const QPoint origin(BorderWidth(), BorderWidth());
-  const QRect area = event->rect() & QRect(origin, surface_.Image().size());
-  if (!area.isEmpty()) painter.drawImage(area, surface_.Image(), area.translated(-origin));
+  const QRect image(origin, QSize(surface_.Width(), surface_.Height()));
+  if (ShownAsIs()) {
+    const QRect area = event->rect() & image;
+    if (!area.isEmpty()) painter.drawImage(area, surface_.Image(), area.translated(-origin));
+  } else {
+    // The whole image is drawn, clipped to what needs painting: pieces scaled one by one
+    // would not meet exactly at a fractional scale and leave seams.
+    painter.setClipRegion(event->region());
+    painter.fillRect(rect(), QColor::fromRgb(ToQRgb(surface_.BackColor())));
+    painter.scale(scale_, scale_);
+    if (surface_.PixelRatio() == devicePixelRatioF() * scale_) {
+      // Pixels at the screen's resolution go onto it one to one.
+      painter.drawImage(QPointF(origin), surface_.Image());
+    } else {
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      painter.drawImage(QRectF(image), surface_.Image());
+    }
+  }
   if (border_ == Border::Sunken) PaintSunkenEdge(painter);
 }
 
 void SurfaceView::PaintSunkenEdge(QPainter& painter) const {
-  PaintRing(painter, rect(), 0, kOuterShadow, kOuterLight);
-  PaintRing(painter, rect(), 1, kInnerShadow, kInnerLight);
+  const QRect outline(QPoint(0, 0), DesignSize());
+  PaintRing(painter, outline, 0, kOuterShadow, kOuterLight);
+  PaintRing(painter, outline, 1, kInnerShadow, kInnerLight);
 }
 
 void SurfaceView::mouseReleaseEvent(QMouseEvent* event) {

@@ -16,8 +16,14 @@ class SurfaceView : public QWidget {
 
   SurfaceView(Surface& surface, Border border, QWidget* parent = nullptr);
 
-  // Where the image starts inside the widget.
+  // Where the image starts inside the widget, in pixels of the design.
   int BorderWidth() const { return border_ == Border::Sunken ? kSunkenWidth : 0; }
+
+  // The view shown larger than its design, by scale, edge and all.
+  void SetScale(qreal scale);
+  // For a surface that only text is drawn into: its pixels follow the resolution the view
+  // is shown at, so that its text is drawn as sharp as the display's own.
+  void SetTextAtDisplayResolution() { textAtDisplayResolution_ = true; }
 
  signals:
   void Clicked();
@@ -28,7 +34,13 @@ class SurfaceView : public QWidget {
 
  private:
   void PaintSunkenEdge(QPainter& painter) const;
+  QSize DesignSize() const;
+  // Whether the image maps one to one onto the screen's pixels, as at scale 1 with no
+  // display scaling.
+  bool ShownAsIs() const;
 
   Surface& surface_;
   Border border_;
+  qreal scale_ = 1;
+  bool textAtDisplayResolution_ = false;
 };

@@ -101,6 +101,7 @@ void Form1::BuildControls() {
   msg1.SetForeColor(kMsgTextColor);
   msg1View = new SurfaceView(msg1, SurfaceView::Border::None, this);
   MakeAccessibleText(msg1View, kMessageName);
+  msg1View->SetTextAtDisplayResolution();
   msg1View->move(kMsg1.left, kMsg1.top);
 
   pic_end = new QWidget(this);

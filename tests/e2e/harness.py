@@ -194,12 +194,13 @@ class XServer:
     """A private Xvfb. It picks a free display number itself (-displayfd), which is safe
     when several test runs start servers at the same time."""
 
-    def __init__(self):
+    def __init__(self, width=SCREEN_WIDTH, height=SCREEN_HEIGHT):
+        self.width, self.height = width, height
         self.fbdir = tempfile.mkdtemp(prefix="mf-e2e-fb-")
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             "%dx%dx24" % (SCREEN_WIDTH, SCREEN_HEIGHT), "-fbdir", self.fbdir, "-nolisten", "tcp"],
+             "%dx%dx24" % (width, height), "-fbdir", self.fbdir, "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             start_new_session=True, preexec_fn=_die_with_the_test)
         os.close(write_end)
@@ -402,7 +403,7 @@ class XServer:
         self.park_pointer()
 
     def park_pointer(self):
-        self.xdotool("mousemove", str(SCREEN_WIDTH - 1), str(SCREEN_HEIGHT - 1))
+        self.xdotool("mousemove", str(self.width - 1), str(self.height - 1))
 
     def key(self, window, *keys):
         """Presses and releases each key (xdotool names: Return, space, shift+space).
@@ -705,9 +706,10 @@ class XServerTest(unittest.TestCase):
 
     BINARY_VARIABLE = None
     BINARY_NAME = None
+    SCREEN_SIZE = (SCREEN_WIDTH, SCREEN_HEIGHT)
 
     @classmethod
     def setUpClass(cls):
         cls.binary = built_binary(cls.BINARY_VARIABLE, cls.BINARY_NAME)
-        cls.xserver = XServer()
+        cls.xserver = XServer(*cls.SCREEN_SIZE)
         cls.addClassCleanup(cls.xserver.stop)

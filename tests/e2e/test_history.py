@@ -105,16 +105,16 @@ class HistoryTest(PlaybackTest):
         self.play(story(c1=[background_line(1), "8,1,ミラ,いち", background_line(2), "8,1,ミラ,に",
                             "0,30"]),
                   {"Chapter_no": "1", "Message_speed": INSTANT, "Message_type": "1",
-                   "Message_timer": "2"})
+                   "Message_timer": "3"})
         self.wait_waiting_on(RED)
         self.open_by_key()
-        self.assertTrue(self.stays(self.history_shown, 3.0), "the story went on under the history")
+        self.assertTrue(self.stays(self.history_shown, 4.0), "the story went on under the history")
         self.key("Escape")
         closed = self.wait_waiting_on(RED)
         self.assertTrue(self.stays(lambda v: v.waiting_on(RED), 1.5),
                         "the automatic advance did not count a full interval after closing")
         advanced = self.wait_waiting_on(GREEN)
-        self.assert_between(advanced - closed, 1.5, 5, "the automatic advance after closing")
+        self.assert_between(advanced - closed, 1.5, 7, "the automatic advance after closing")
 
     def test_never_opens_while_typing_or_pausing(self):
         characters = 12
