@@ -53,9 +53,8 @@ class DisplayScaleTest(PlaybackTest):
         patch = mock.patch.dict(os.environ, {"QT_SCALE_FACTOR": str(factor)})
         patch.start()
         self.addCleanup(patch.stop)
+        self.GAME_WINDOW_SIZE = (round(605 * factor), round(521 * factor))
         self.play(the_story, {"Chapter_no": "1", "Message_speed": INSTANT})
-        self.assertEqual((self.game.width, self.game.height),
-                         (round(605 * factor), round(521 * factor)))
 
     def wait_waiting_scaled(self, factor):
         """Waits for a message waiting over the red stage, the window shown at factor."""

@@ -62,6 +62,7 @@ def story(**chapters):
 class PlaybackTest(XServerTest):
     BINARY_VARIABLE = "MF_STAGE_BIN"
     BINARY_NAME = "mf_noctil_stage"
+    GAME_WINDOW_SIZE = GAME_SIZE  # as the game window stands on the screen
 
     def play(self, the_story, settings=None, mode="replay", chapter=1, folder="program"):
         """Starts the program from the named program folder and waits for its game window."""
@@ -69,7 +70,7 @@ class PlaybackTest(XServerTest):
                              folder)
         self.addCleanup(self.run_.stop)
         self.run_.start()
-        self.game = self.run_.window(GAME_TITLE, size=GAME_SIZE)
+        self.game = self.run_.window(GAME_TITLE, size=self.GAME_WINDOW_SIZE)
         return self.run_
 
     # ---- looking and acting
