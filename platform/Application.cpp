@@ -8,6 +8,7 @@
 #include <new>
 
 #include "Accessibility.h"
+#include "EndSignals.h"
 #include "ErrorReport.h"
 #include "RuntimeError.h"
 
@@ -18,6 +19,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   installNativeEventFilter(&minimisedModalReturn_);
   InstallFontSubstitutions();
   InstallAccessibility();
+  InstallEndSignals();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -139,6 +139,8 @@ AudioOutput& Output() {
 SDL_AudioDeviceID OpenDevice() {
   AudioOutput& output = Output();
   if (output.device != 0 || output.unavailable) return output.device;
+  // SDL's own handlers would swallow SIGINT and SIGTERM; the program ends on them.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     output.unavailable = true;
     return 0;
