@@ -17,6 +17,8 @@ QString RuntimeError::StandardDescription(int number) {
       return QStringLiteral("型が一致しません。");
     case kInternal:
       return QStringLiteral("内部エラーです。");
+    case kBadFileNumber:
+      return QStringLiteral("ファイル名または番号が不正です。");
     case kFileNotFound:
       return QStringLiteral("ファイルが見つかりません。");
     case kPastEnd:

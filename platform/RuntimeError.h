@@ -14,6 +14,7 @@ class RuntimeError : public std::exception {
     kOutOfMemory = 7,        // out of memory
     kSubscript = 9,          // subscript out of range
     kTypeMismatch = 13,      // type mismatch
+    kBadFileNumber = 52,     // bad file name or number (a file that is not open)
     kFileNotFound = 53,      // file not found
     kPastEnd = 62,           // input past end of file
     kDiskFull = 61,          // disk full

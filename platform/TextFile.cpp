@@ -18,7 +18,8 @@ void TextFile::Open(const QString& path) {
 }
 
 bool TextFile::AtEnd() const {
-  return !open_ || position_ >= bytes_.size();
+  if (!open_) throw RuntimeError(RuntimeError::kBadFileNumber, path_);
+  return position_ >= bytes_.size();
 }
 
 QString TextFile::ReadLine() {

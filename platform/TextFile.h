@@ -12,9 +12,11 @@ class TextFile {
   // An open file is closed first.
   void Open(const QString& path);
   bool IsOpen() const { return open_; }
-  // True when no line is left to read.
+  // True when no line is left to read. Asking a file that is not open is error 52, not
+  // an end: a caller that took it for the end of a chapter would store progress.
   bool AtEnd() const;
-  // The next line without its line end. Reading past the end is error 62.
+  // The next line without its line end. Reading past the end is error 62, reading a
+  // file that is not open error 52.
   QString ReadLine();
   // The number of the line ReadLine returned last, from 1.
   int LineNumber() const { return lineNumber_; }

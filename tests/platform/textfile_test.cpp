@@ -90,7 +90,7 @@ TEST(TextFile, MissingFileOrFolderIsError53) {
     TextFile file;
     EXPECT_EQ(ErrorNumberOf([&] { file.Open(path); }), RuntimeError::kFileNotFound);
     EXPECT_FALSE(file.IsOpen());
-    EXPECT_TRUE(file.AtEnd());
+    EXPECT_EQ(ErrorNumberOf([&] { file.AtEnd(); }), RuntimeError::kBadFileNumber);
   }
 }
 
@@ -117,8 +117,6 @@ TEST(TextFile, CloseIsHarmlessWhenNotOpen) {
   EXPECT_NO_THROW(file.Close());
   EXPECT_NO_THROW(file.Close());
   EXPECT_FALSE(file.IsOpen());
-  EXPECT_TRUE(file.AtEnd());
-  EXPECT_EQ(ErrorNumberOf([&] { file.ReadLine(); }), RuntimeError::kPastEnd);
 
   FixtureDir dir;
   dir.Write("script", "a\r\n");
@@ -126,7 +124,22 @@ TEST(TextFile, CloseIsHarmlessWhenNotOpen) {
   file.Close();
   EXPECT_NO_THROW(file.Close());
   EXPECT_FALSE(file.IsOpen());
-  EXPECT_TRUE(file.AtEnd()) << "a closed file has no line left";
+}
+
+// A closed file is no file at its end: taking it for one would end a chapter and store
+// progress. Neither asking for the end nor reading it answers anything.
+TEST(TextFile, AskingOrReadingAClosedFileIsError52) {
+  FixtureDir dir;
+  dir.Write("script", "a\r\nb\r\n");
+  TextFile never;
+  TextFile closed;
+  closed.Open(dir.Path("script"));
+  EXPECT_EQ(closed.ReadLine(), "a");
+  closed.Close();
+  for (TextFile* file : {&never, &closed}) {
+    EXPECT_EQ(ErrorNumberOf([&] { file->AtEnd(); }), RuntimeError::kBadFileNumber);
+    EXPECT_EQ(ErrorNumberOf([&] { file->ReadLine(); }), RuntimeError::kBadFileNumber);
+  }
 }
 
 TEST(TextFile, ReopeningStartsAgainFromTheFirstLine) {
