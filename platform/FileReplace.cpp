@@ -136,7 +136,7 @@ QString TargetOf(const QString& path) {
 
 }  // namespace
 
-void ReplaceFileWhole(const QString& path, const QByteArray& bytes,
+bool ReplaceFileWhole(const QString& path, const QByteArray& bytes,
                       const std::function<bool(const QString& written)>& accept) {
   const QString target = TargetOf(path);
   const QString folder = QFileInfo(target).absolutePath();
@@ -150,12 +150,11 @@ void ReplaceFileWhole(const QString& path, const QByteArray& bytes,
   if (fchmod(file.fd(), ModeFor(hasOld ? &old : nullptr)) != 0) Fail(errno);
   StampAfter(file.fd(), hasOld ? &old : nullptr);
   if (fsync(file.fd()) != 0) Fail(errno);
-  if (!accept(QFile::decodeName(file.name()))) {
-    throw FileReplaceError(QStringLiteral("書き込んだ内容を読み戻せません。"));
-  }
+  if (!accept(QFile::decodeName(file.name()))) return false;
   if (rename(file.name().constData(), QFile::encodeName(target).constData()) != 0) Fail(errno);
   file.Committed();
   SyncFolder(folder);
+  return true;
 }
 
 void RemoveStaleTemporaryFiles(const QString& path) {

@@ -21,8 +21,9 @@ class FileReplaceError {
 
 // Replaces the file at path (the file a symbolic link there points to) by bytes, creating
 // its folder when missing. accept sees the complete temporary file before it replaces the
-// old one; when it answers false nothing changes. Throws FileReplaceError.
-void ReplaceFileWhole(const QString& path, const QByteArray& bytes,
+// old one; when it answers false nothing changes and the answer is false. A write that
+// fails throws FileReplaceError.
+bool ReplaceFileWhole(const QString& path, const QByteArray& bytes,
                       const std::function<bool(const QString& written)>& accept);
 
 // Removes the temporary files that writers of path killed mid-write left behind; a

@@ -1,5 +1,7 @@
 #include "IniText.h"
 
+#include "IniValue.h"
+
 #include <QByteArrayView>
 #include <QStringView>
 #include <optional>
@@ -130,41 +132,12 @@ qsizetype NextLineStart(const QByteArray& data, const IniLine& line, bool& termi
   return i;
 }
 
-bool IsHexDigit(char16_t c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// The escape of a control character, or nullptr when it has none of its own.
-const char* NamedEscape(char16_t c) {
-  switch (c) {
-    case '\a':
-      return "\\a";
-    case '\b':
-      return "\\b";
-    case '\f':
-      return "\\f";
-    case '\n':
-      return "\\n";
-    case '\r':
-      return "\\r";
-    case '\t':
-      return "\\t";
-    case '\v':
-      return "\\v";
-    case '"':
-      return "\\\"";
-    case '\\':
-      return "\\\\";
-    default:
-      return nullptr;
-  }
-}
-
 // Where a new entry of the group goes, and the entries that already hold the key.
 struct EditPlan {
   std::vector<std::pair<qsizetype, qsizetype>> values;  // value bytes of each entry
   qsizetype insertAt = -1;                              // -1: the group is missing
   bool insertNeedsLineEnd = false;
+  qsizetype firstHeader = -1;  // where the first group header starts
 };
 
 void PlaceAfter(const QByteArray& text, const IniLine& line, EditPlan& plan) {
@@ -182,6 +155,7 @@ EditPlan PlanEdit(const QByteArray& text, const QString& group, const QString& w
   qsizetype pos = text.startsWith(kUtf8Bom) ? kUtf8Bom.size() : 0;
   while (const std::optional<IniLine> line = NextLine(text, pos)) {
     if (text[line->start] == '[') {
+      if (plan.firstHeader < 0) plan.firstHeader = line->start;
       prefix = GroupPrefix(text.mid(line->start, line->length));
       inGroup = prefix == groupPrefix;
       if (inGroup) {
@@ -208,44 +182,6 @@ EditPlan PlanEdit(const QByteArray& text, const QString& group, const QString& w
 
 }  // namespace
 
-QByteArray IniEncodedText(const QString& value) {
-  // A leading '@' would announce a typed value; QSettings doubles it for plain text.
-  const QString text = value.startsWith(u'@') ? u'@' + value : value;
-  QByteArray out;
-  bool needsQuotes = false;
-  bool escapeHexDigit = false;  // a hex digit right after \x.. or \0 would join it
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i].unicode();
-    if (c == ';' || c == ',' || c == '=') needsQuotes = true;
-    if (escapeHexDigit && IsHexDigit(c)) {
-      out += "\\x" + QByteArray::number(c, 16);
-      continue;
-    }
-    escapeHexDigit = false;
-    if (c == 0) {
-      out += "\\0";
-      escapeHexDigit = true;
-    } else if (const char* escape = NamedEscape(c)) {
-      out += escape;
-    } else if (c <= 0x1F) {
-      out += "\\x" + QByteArray::number(c, 16);
-      escapeHexDigit = true;
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      // A run of other characters at once, so that a surrogate pair is one character.
-      qsizetype end = i;
-      while (end < text.size() && text[end].unicode() >= 0x80) ++end;
-      out += text.mid(i, end - i).toUtf8();
-      i = end - 1;
-    }
-  }
-  if (needsQuotes || (!out.isEmpty() && (out.front() == ' ' || out.back() == ' '))) {
-    out = '"' + out + '"';
-  }
-  return out;
-}
-
 QByteArray IniTextWithValue(const QByteArray& text, const QString& group, const QString& key,
                             const QString& value) {
   const QByteArray encoded = IniEncodedText(value);
@@ -267,4 +203,16 @@ QByteArray IniTextWithValue(const QByteArray& text, const QString& group, const 
     result += '\n';
   }
   return result + '[' + group.toUtf8() + "]\n" + entry;
+}
+
+QByteArray IniTextWithGroupFirst(const QByteArray& text, const QString& group, const QString& key,
+                                 const QString& value) {
+  const EditPlan plan = PlanEdit(text, group, group + u'/' + key);
+  const QByteArray block =
+      '[' + group.toUtf8() + "]\n" + key.toUtf8() + '=' + IniEncodedText(value) + '\n';
+  QByteArray result = text;
+  if (plan.firstHeader >= 0) return result.insert(plan.firstHeader, block + '\n');
+  // Lines before any header belong to [General], and stay there.
+  const qsizetype body = text.startsWith(kUtf8Bom) ? kUtf8Bom.size() : 0;
+  return result.insert(body, block + "[General]\n");
 }

@@ -14,5 +14,8 @@
 QByteArray IniTextWithValue(const QByteArray& text, const QString& group, const QString& key,
                             const QString& value);
 
-// A text value as QSettings writes it after '=' (quoted, escaped, UTF-8).
-QByteArray IniEncodedText(const QString& value);
+// The text with group/key set in a group of its own before everything else: for a file
+// whose end is open (a quote or an escape left open swallows what is added after it).
+// Meant for a key the file does not hold yet.
+QByteArray IniTextWithGroupFirst(const QByteArray& text, const QString& group, const QString& key,
+                                 const QString& value);

@@ -10,6 +10,7 @@
 #include "EndSignals.h"
 #include "FileReplace.h"
 #include "IniText.h"
+#include "IniValue.h"
 #include "RuntimeError.h"
 
 namespace {
@@ -61,15 +62,6 @@ bool IsUnreadable(const QString& fileName) {
   return info.exists() && (!info.isFile() || !info.isReadable());
 }
 
-// Every key of a file as QSettings reads it, with what it holds. A file with lines that
-// QSettings cannot make sense of (a format error) is read as far as it can be.
-SettingsMap ParsedSettings(const QString& fileName) {
-  QSettings file(fileName, QSettings::IniFormat);
-  SettingsMap values;
-  for (const QString& key : file.allKeys()) values.insert(key, file.value(key));
-  return values;
-}
-
 QByteArray FileContents(const QString& fileName) {
   if (!QFileInfo::exists(fileName)) return {};
   QFile file(fileName);
@@ -82,6 +74,16 @@ QByteArray FileContents(const QString& fileName) {
 }
 
 }  // namespace
+
+QMap<QString, QVariant> SettingsInFile(const QString& path) {
+  QSettings file(path, QSettings::IniFormat);
+  QMap<QString, QVariant> values;
+  for (const QString& key : file.allKeys()) {
+    // A line "=x" before any group has an empty key, which QSettings lists but cannot read.
+    values.insert(key, key.isEmpty() ? QVariant() : file.value(key));
+  }
+  return values;
+}
 
 QString GetSetting(const QString& application, const QString& section, const QString& key,
                    const QString& defaultValue) {
@@ -105,12 +107,26 @@ void SaveSetting(const QString& application, const QString& section, const QStri
   if (text == old && QFileInfo::exists(fileName)) return;
   // The file is edited as text so that nothing else in it changes; what QSettings reads
   // from the written file must be the old settings with this one value new.
-  SettingsMap expected = ParsedSettings(fileName);
+  SettingsMap expected = SettingsInFile(fileName);
+  const bool keyIsNew = !expected.contains(Path(section, key));
   expected.insert(Path(section, key), value);
+  const auto readsAsExpected = [&](const QString& written) {
+    return SettingsInFile(written) == expected;
+  };
   try {
-    ReplaceFileWhole(fileName, text,
-                     [&](const QString& written) { return ParsedSettings(written) == expected; });
+    if (ReplaceFileWhole(fileName, text, readsAsExpected)) return;
+    // A few files cannot be edited in place so that QSettings reads what it should: a
+    // quote left open at the end swallows whatever is added after it. A new key then goes
+    // in front, and failing that the file is written whole, with every key QSettings
+    // reads in it.
+    if (keyIsNew && ReplaceFileWhole(fileName, IniTextWithGroupFirst(old, section, key, value),
+                                     readsAsExpected)) {
+      return;
+    }
+    const std::optional<QByteArray> whole = IniTextOfSettings(expected);
+    if (whole && ReplaceFileWhole(fileName, *whole, readsAsExpected)) return;
   } catch (const FileReplaceError& error) {
     CannotWrite(fileName, error.reason());
   }
+  CannotWrite(fileName, QStringLiteral("書き込んだ内容を読み戻せません。"));
 }

@@ -17,18 +17,12 @@
 #include "GameState.h"
 #include "RuntimeError.h"
 #include "Settings.h"
+#include "SettingsStore.h"
 #include "TestSupport.h"
 
 namespace {
 
 using SettingsMap = QMap<QString, QVariant>;
-
-SettingsMap ReadBack(const QString& path) {
-  QSettings file(path, QSettings::IniFormat);
-  SettingsMap values;
-  for (const QString& key : file.allKeys()) values.insert(key, file.value(key));
-  return values;
-}
 
 QString ConfigFolder() {
   return QFileInfo(SettingsFilePath()).path();
@@ -88,7 +82,7 @@ TEST_F(SettingsFileTest, OddFilesAreReadAndKeepEveryOtherByteThroughASave) {
   for (const OddFile& c : kOddFiles) {
     SCOPED_TRACE(c.name);
     WriteSettingsFile(c.text);
-    const SettingsMap before = ReadBack(SettingsFilePath());
+    const SettingsMap before = SettingsInFile(SettingsFilePath());
     EXPECT_EQ(ReadProgress(), c.progress);
     LoadSettings();
     EXPECT_EQ(Game().CharaName, c.charaName);
@@ -97,11 +91,11 @@ TEST_F(SettingsFileTest, OddFilesAreReadAndKeepEveryOtherByteThroughASave) {
     EXPECT_EQ(SettingsFileContents(), c.afterSave);
     SettingsMap expected = before;
     expected.insert("setting/Chapter_no", "4");
-    EXPECT_EQ(ReadBack(SettingsFilePath()), expected);
+    EXPECT_EQ(SettingsInFile(SettingsFilePath()), expected);
 
     // A whole save over it drops nothing either.
     EXPECT_EQ(ErrorNumberOf([] { SaveSettings(); }), 0);
-    const SettingsMap after = ReadBack(SettingsFilePath());
+    const SettingsMap after = SettingsInFile(SettingsFilePath());
     for (auto it = before.begin(); it != before.end(); ++it) {
       if (!it.key().startsWith("setting/")) {
         EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
@@ -172,8 +166,8 @@ TEST_F(FullDiskTest, EverySaveCompletesOrKeepsTheOldFile) {
     const int error = ErrorNumberOf([&] { StoreCharaName(longName); });
     if (error == 0) {
       ++completed;
-      EXPECT_EQ(ReadBack(SettingsFilePath()).value("setting/Chara_nm"), longName);
-      EXPECT_EQ(ReadBack(SettingsFilePath()).value("other/line0"), "値");
+      EXPECT_EQ(SettingsInFile(SettingsFilePath()).value("setting/Chara_nm"), longName);
+      EXPECT_EQ(SettingsInFile(SettingsFilePath()).value("other/line0"), "値");
     } else {
       ++refused;
       EXPECT_EQ(error, RuntimeError::kPermissionDenied);

@@ -184,6 +184,8 @@ TEST_F(SettingsStoreTest, AnyNameComesBackExactly) {
       QStringLiteral("%41%"),
       QStringLiteral("ｶﾀｶﾅ～ソ表"),
       QStringLiteral("😀"),
+      QStringLiteral("\uFEFF先頭に BOM"),
+      QString(QChar(0)) + QStringLiteral("\uFEFFa1"),
   };
   for (const QString& name : names) {
     SCOPED_TRACE(name.toStdString());
