@@ -27,16 +27,27 @@ mf_install() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
 }
 
-# What building and running the game needs.
-MF_BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libsdl2-dev fonts-ipafont-gothic
-  libgl-dev libxcb1-dev)
-# What the tests add: GoogleTest and Benchmark, an X server to drive the real window in,
-# a light window manager for the tests of what one does with the windows, the tools
-# that read its screen, and Pillow with the fonts that the drawing tools letter with
-# (the tests check that the tools reproduce the committed files).
-MF_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb openbox xdotool x11-utils imagemagick python3
-  python3-xlib python3-pil fonts-urw-base35 fontconfig
-  clang-format)
+# Each list names what its command uses, and nothing else.
+# ./play and the README's build recipe: the compiler and CMake, Qt 6 Widgets (whose CMake
+# files look for OpenGL's headers), libxcb for the window hints the game sets on X, SDL2 for
+# the sounds, and the IPA fonts the game draws with.
+MF_BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev libxcb1-dev libsdl2-dev
+  fonts-ipafont-gothic)
+# ./test adds:
+#   libgtest-dev, libbenchmark-dev        the unit tests and bench/
+#   xvfb, xdotool, python3, python3-xlib  the end-to-end tests (a private X server, driven
+#                                         and read from outside), tools/screenshots and
+#                                         bench/program_figures.py
+#   openbox                               the tests of what a window manager does with the windows
+#   python3-pil, fonts-urw-base35,        tools/artwork and tools/media, and the tests that
+#   fontconfig                            check they give the committed pictures and sounds
+#   clang-format, git                     the layout check of the sources; git also dates the
+#                                         package and lists the sources for the rebuild test
+#   dpkg-dev, file                        cpack -G DEB (Depends by dpkg-shlibdeps) and its test
+#   appstream, desktop-file-utils         the checks of the metainfo and the menu entry
+MF_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool python3 python3-xlib openbox
+  python3-pil fonts-urw-base35 fontconfig clang-format git dpkg-dev file appstream
+  desktop-file-utils)
 # What the fuzz targets add: clang with libFuzzer and the sanitizer runtimes, which
 # clang only recommends and so does not bring along on its own.
 MF_FUZZ_PACKAGES=(clang libclang-rt-14-dev libfuzzer-14-dev)
