@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MessageWindow window{[](int) {}, [](const QString&) {}, *textArea, [] {}};
   TryStep([&] {
     MessageParts(text, Game().CharaName);
-    ShowMessage(window, text);
+    TypeMessage(window, text);
   });
   textArea->Cls();
   return 0;
