@@ -27,12 +27,6 @@ void AnswerNameDialogs() {
   }
 }
 
-void StopTimers() {
-  for (Timer* timer : {window->tm_Start, window->tm_Next, window->tm_Wait, window->tm_Auto}) {
-    timer->SetEnabled(false);
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -54,12 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     window->OpenChapter(kFuzzedChapter);
     // Where the reading stops, the player or a timer goes on at once: the timer is
     // stopped as its own handler stops it, so that it cannot also fire later.
-    while (window->file1.IsOpen()) {
-      StopTimers();
+    while (window->IsReadingChapter()) {
+      window->StopPlaybackTimers();
       window->AdvanceStory();
     }
   });
-  window->file1.Close();
-  StopTimers();
+  window->CloseChapter();
+  window->StopPlaybackTimers();
   return 0;
 }

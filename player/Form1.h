@@ -32,10 +32,19 @@ class Form1 : public Form {
   void OpenChapter(int16_t n);
   // Clears the message window and reads lines until one asks to stop or the file ends.
   void AdvanceStory();
-  // Puts one message on screen: balloon marker, speaker and the typed lines.
-  void ShowMessage(const QString& text);
 
-  // The controls. The visible surfaces are shown by their views.
+  // For a reader that goes through the lines itself (the story checker, the fuzzer):
+  // switches off the four timers that would read on by themselves; a later line that
+  // arms one arms it again.
+  void StopPlaybackTimers();
+  // Whether file 1 is open, and closing it.
+  bool IsReadingChapter() const { return file1.IsOpen(); }
+  void CloseChapter() { file1.Close(); }
+
+ protected:
+  // The window's parts: its own code and the playback's use them; a test reads what the
+  // window shows through a subclass of its own. The visible surfaces are shown by their
+  // views.
   Surface main;
   Surface msg1;
   Surface back;
@@ -72,6 +81,9 @@ class Form1 : public Form {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  // Puts one message on screen: balloon marker, speaker and the typed lines.
+  void ShowMessage(const QString& text);
+
   void BuildControls();
   void ConnectHandlers();
 

@@ -67,6 +67,10 @@ void Form1::OpenChapter(int16_t n) {
   AdvanceStory();
 }
 
+void Form1::StopPlaybackTimers() {
+  for (Timer* timer : {tm_Start, tm_Next, tm_Wait, tm_Auto}) timer->SetEnabled(false);
+}
+
 void Form1::AdvanceStory() {
   tm_Auto->SetEnabled(false);
   msg0->setText(QString());

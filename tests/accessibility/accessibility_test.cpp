@@ -25,6 +25,12 @@
 
 namespace {
 
+// The game window with its message area made visible to the tests.
+class ShownForm1 : public Form1 {
+ public:
+  using Form1::msg1View;
+};
+
 struct Node {
   QAccessible::Role role;
   QString name;
@@ -166,7 +172,7 @@ TEST(Accessibility, TheMessageAreaReadsOutEachMessageOnceItIsTyped) {
       ToCp932(QStringLiteral("8,1,ヴィクトル,灯がきれいだ,行こう\r\n8,0,,風が鳴った。\r\n")));
   SetAnnouncementHook(Listen);
   Heard().clear();
-  Form1 game;
+  ShownForm1 game;
   QAccessibleInterface* area = QAccessible::queryAccessibleInterface(game.msg1View);
   ASSERT_NE(area->textInterface(), nullptr);
   EXPECT_EQ(area->role(), QAccessible::StaticText);
@@ -179,7 +185,7 @@ TEST(Accessibility, TheMessageAreaReadsOutEachMessageOnceItIsTyped) {
   game.AdvanceStory();
   const QString second = QStringLiteral("風が鳴った。");
   EXPECT_EQ(area->text(QAccessible::Value), second);
-  game.file1.Close();
+  game.CloseChapter();
 
   SetAnnouncementHook({});
   ASSERT_EQ(Heard().size(), 3u);

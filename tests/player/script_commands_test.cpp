@@ -20,6 +20,19 @@
 
 namespace {
 
+// The game window with the parts that these tests read made visible to them.
+class ShownForm1 : public Form1 {
+ public:
+  using Form1::huki;
+  using Form1::lbl_Chapter;
+  using Form1::lbl_Next;
+  using Form1::main;
+  using Form1::msg0;
+  using Form1::msg1;
+  using Form1::tm_Auto;
+  using Form1::tm_Wait;
+};
+
 constexpr QRgb kBlue = qRgb(0, 0, 255);
 constexpr QRgb kGreen = qRgb(0, 160, 0);
 
@@ -33,14 +46,14 @@ class ScriptCommandsTest : public ::testing::Test {
     Game().SoundUse = 0;
     story.Picture("back07", Solid(600, 400, kBlue));
     story.Picture("back08", Solid(600, 400, kGreen));
-    window = new Form1;
+    window = new ShownForm1;
   }
   void TearDown() override { delete window; }
 
   QRgb Stage(int x, int y) const { return window->main.Image().pixel(x, y); }
 
   StoryFixture story;
-  Form1* window = nullptr;
+  ShownForm1* window = nullptr;
 };
 
 TEST_F(ScriptCommandsTest, LinesThatAreNoCommandDoNothing) {

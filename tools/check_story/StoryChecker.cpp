@@ -47,9 +47,7 @@ void CheckChapter(int chapter, StoryCoverage& coverage, QList<StoryFault>& fault
     try {
       window->ExecScriptLine(line);
       // Nothing is to read on by itself: the checker goes through every line in turn.
-      for (Timer* timer : {window->tm_Start, window->tm_Next, window->tm_Wait, window->tm_Auto}) {
-        timer->SetEnabled(false);
-      }
+      window->StopPlaybackTimers();
     } catch (const RuntimeError& error) {
       faults << StoryFault{
           shown, file.LineNumber(), line,
