@@ -1,6 +1,6 @@
 #include "IconDirectory.h"
 
-#include <QtEndian>
+#include "LittleEndian.h"
 
 namespace {
 
@@ -19,16 +19,15 @@ int Side(char stored) {
 
 std::optional<QList<QSize>> IconDirectorySizes(const QByteArray& file) {
   if (file.size() < kHeaderBytes) return std::nullopt;
-  const char* bytes = file.constData();
-  const quint16 type = qFromLittleEndian<quint16>(bytes + 2);
-  const quint16 count = qFromLittleEndian<quint16>(bytes + 4);
+  const quint16 type = Le16At(file, 2);
+  const quint16 count = Le16At(file, 4);
   if ((type != kIconType && type != kCursorType) || count == 0 || count > kMostIconEntries)
     return std::nullopt;
   if (kHeaderBytes + kEntryBytes * count > file.size()) return std::nullopt;
   QList<QSize> sizes;
   for (int i = 0; i < count; ++i) {
-    const char* entry = bytes + kHeaderBytes + kEntryBytes * i;
-    sizes.append(QSize(Side(entry[0]), Side(entry[1])));
+    const qsizetype entry = kHeaderBytes + kEntryBytes * i;
+    sizes.append(QSize(Side(file[entry]), Side(file[entry + 1])));
   }
   return sizes;
 }

@@ -1,6 +1,6 @@
 #include "WavHeader.h"
 
-#include <QtEndian>
+#include "LittleEndian.h"
 
 namespace {
 
@@ -13,13 +13,6 @@ constexpr qint64 kPlainFormatBytes = 16;
 constexpr qint64 kExtensibleFormatBytes = 40;
 constexpr qint64 kSubFormatOffset = 24;  // where the extensible format's own code starts
 
-quint16 Le16(const QByteArray& bytes, qint64 at) {
-  return qFromLittleEndian<quint16>(bytes.constData() + at);
-}
-quint32 Le32(const QByteArray& bytes, qint64 at) {
-  return qFromLittleEndian<quint32>(bytes.constData() + at);
-}
-
 bool SampleSizeFits(bool isFloat, int bits) {
   if (isFloat) return bits == 32;
   return bits == 8 || bits == 16 || bits == 24 || bits == 32;
@@ -28,18 +21,18 @@ bool SampleSizeFits(bool isFloat, int bits) {
 // The format chunk's body at offset, of size bytes; nothing when it is not playable.
 std::optional<WavLayout> ReadFormat(const QByteArray& file, qint64 at, qint64 size) {
   if (size < kPlainFormatBytes) return std::nullopt;
-  quint16 code = Le16(file, at);
+  quint16 code = Le16At(file, at);
   if (code == kFormatExtensible) {
     if (size < kExtensibleFormatBytes) return std::nullopt;
-    code = Le16(file, at + kSubFormatOffset);
+    code = Le16At(file, at + kSubFormatOffset);
   }
   if (code != kFormatPcm && code != kFormatFloat) return std::nullopt;
   WavLayout layout;
   layout.isFloat = code == kFormatFloat;
-  layout.channels = Le16(file, at + 2);
-  const quint32 rate = Le32(file, at + 4);
-  const int blockAlign = Le16(file, at + 12);
-  layout.bitsPerSample = Le16(file, at + 14);
+  layout.channels = Le16At(file, at + 2);
+  const quint32 rate = Le32At(file, at + 4);
+  const int blockAlign = Le16At(file, at + 12);
+  layout.bitsPerSample = Le16At(file, at + 14);
   if (layout.channels < 1 || layout.channels > kMostSoundChannels) return std::nullopt;
   if (rate < kLowestSoundRate || rate > kHighestSoundRate) return std::nullopt;
   layout.rate = static_cast<int>(rate);
@@ -58,7 +51,7 @@ std::optional<WavLayout> PlayableWavLayout(const QByteArray& file) {
   std::optional<WavLayout> layout;
   for (qint64 at = kRiffHeaderBytes; at + kChunkHeaderBytes <= end;) {
     const QByteArray id = file.mid(at, 4);
-    const qint64 size = Le32(file, at + 4);
+    const qint64 size = Le32At(file, at + 4);
     const qint64 body = at + kChunkHeaderBytes;
     if (size > end - body) return std::nullopt;
     if (id == "fmt ") {
