@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "FuzzSupport.h"
+#include "ProgramInfo.h"
 #include "RuntimeError.h"
 #include "Settings.h"
 #include "SettingsStore.h"
@@ -22,7 +23,7 @@ namespace {
 using SettingsMap = QMap<QString, QVariant>;
 
 QString StoreFile() {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, kAppName).fileName();
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, kProgramName).fileName();
 }
 
 QByteArray Contents(const QString& path) {
@@ -82,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ExpectOnlyConversionErrors([] { ReadProgress(); });
   ExpectOnlyConversionErrors([] { LoadSettings(); });
-  const QString storedName = GetSetting(kAppName, kSection, "Chara_nm", "none");
+  const QString storedName = GetSetting(kProgramName, kSection, "Chara_nm", "none");
   if (storedName !=
       (before.contains("setting/Chara_nm") ? AsText(before["setting/Chara_nm"]) : "none")) {
     Fail("the name read differs from what QSettings reads");
