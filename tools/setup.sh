@@ -43,10 +43,11 @@ MF_BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev libxc
 #   fontconfig                            check they give the committed pictures and sounds
 #   clang-format, git                     the layout check of the sources; git also dates the
 #                                         package and lists the sources for the rebuild test
-#   dpkg-dev, file                        cpack -G DEB (Depends by dpkg-shlibdeps) and its test
+#   dpkg-dev, file, lintian               cpack -G DEB (Depends by dpkg-shlibdeps) and its
+#                                         test, which has Debian's own checker read the package
 #   appstream, desktop-file-utils         the checks of the metainfo and the menu entry
 MF_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool python3 python3-xlib openbox
-  python3-pil fonts-urw-base35 fontconfig clang-format git dpkg-dev file appstream
+  python3-pil fonts-urw-base35 fontconfig clang-format git dpkg-dev file lintian appstream
   desktop-file-utils)
 # What the fuzz targets add: clang with libFuzzer and the sanitizer runtimes, which
 # clang only recommends and so does not bring along on its own.

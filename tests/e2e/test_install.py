@@ -29,6 +29,7 @@ INSTALLED_FILES = [
     "share/icons/hicolor/256x256/apps/mf_noctil.png",
     "share/man/man6/mf_noctil.6.gz",
     "share/doc/mf-noctil/copyright",
+    "share/doc/mf-noctil/changelog.gz",
 ]
 
 

@@ -36,6 +36,7 @@ PACKAGED_FILES = [
     "usr/share/icons/hicolor/256x256/apps/mf_noctil.png",
     "usr/share/man/man6/mf_noctil.6.gz",
     "usr/share/doc/mf-noctil/copyright",
+    "usr/share/doc/mf-noctil/changelog.gz",
 ]
 # Every file of the package lies below one of these; nothing in usr/bin or usr/local.
 PACKAGED_FOLDERS = ("usr/games/", "usr/lib/games/mf_noctil/", STORY + "/", "usr/share/applications/",
@@ -95,6 +96,14 @@ class PackageTest(ProgramTest):
         self.assertEqual(os.listdir(os.path.join(self.unpacked, os.path.dirname(PROGRAM))), ["mf_noctil"])
         for executable in (LAUNCHER, PROGRAM):
             self.assertTrue(os.access(os.path.join(self.unpacked, executable), os.X_OK), executable)
+
+    def test_lintian_finds_no_error_and_no_warning(self):
+        if shutil.which("lintian") is None:
+            self.skipTest("lintian is not installed")
+        report = subprocess.run(["lintian", "--tag-display-limit", "0", self.package],
+                                capture_output=True, text=True)
+        remarks = [line for line in report.stdout.splitlines() if line[:2] in ("E:", "W:")]
+        self.assertEqual(remarks, [])
 
     def test_every_file_carries_the_last_commits_time(self):
         source = os.environ.get("MF_SOURCE_DIR", "")
