@@ -16,6 +16,9 @@ struct Options {
                           QStringLiteral("Show this help and exit.")};
   QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
                              QStringLiteral("Show the program's version and exit.")};
+  QCommandLineOption fullScreen{
+      {QStringLiteral("f"), QStringLiteral("fullscreen")},
+      QStringLiteral("Show the game window fullscreen; F11 switches between the two.")};
 };
 
 void Describe(QCommandLineParser& parser, const Options& options) {
@@ -24,6 +27,7 @@ void Describe(QCommandLineParser& parser, const Options& options) {
       QStringLiteral(": a visual novel in six chapters, played from its title screen."));
   parser.addOption(options.help);
   parser.addOption(options.version);
+  parser.addOption(options.fullScreen);
 }
 
 QStringList ArgumentsOf(int argc, char** argv) {
@@ -65,5 +69,6 @@ CommandLine ReadCommandLine(int argc, char** argv) {
   } else if (parser.isSet(options.version)) {
     result.exitStatus = Answer(stdout, kProgramName + u' ' + AppVersionText() + u'\n', 0);
   }
+  result.options.fullScreen = parser.isSet(options.fullScreen);
   return result;
 }

@@ -4,7 +4,9 @@
 
 // What the command line asks of this run. The game itself has no settings on the command
 // line; the options only choose how its windows are shown.
-struct StartOptions {};
+struct StartOptions {
+  bool fullScreen = false;  // the game window starts fullscreen
+};
 
 // The outcome of reading the command line before any window exists. --help and --version
 // are answered here and end the program with status 0; an unknown option or an argument

@@ -6,14 +6,14 @@
 #include "Assets.h"
 #include "CommandLine.h"
 #include "Form0.h"
+#include "GameState.h"
 #include "WindowSystem.h"
 
 namespace {
 
 // The application object is made only once a display is known to be there, since Qt
 // aborts when it finds none.
-std::optional<int> EndsBeforeTheWindows(int argc, char** argv) {
-  const CommandLine command = ReadCommandLine(argc, argv);
+std::optional<int> EndsBeforeTheWindows(const CommandLine& command) {
   if (command.exitStatus) return command.exitStatus;
   if (const auto missing = ChooseWindowSystem()) {
     std::fprintf(stderr, "%s\n", missing->toLocal8Bit().constData());
@@ -25,12 +25,14 @@ std::optional<int> EndsBeforeTheWindows(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = EndsBeforeTheWindows(argc, argv)) return *status;
+  const CommandLine command = ReadCommandLine(argc, argv);
+  if (const auto status = EndsBeforeTheWindows(command)) return *status;
   std::optional<Application> app;
   {
     WindowSystemGuard guard;
     app.emplace(argc, argv);
   }
   InitAssets();
+  Game().FullScreen = command.options.fullScreen;
   return app->Run([] { (new Form0)->ShowStartup(); });
 }

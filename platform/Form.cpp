@@ -15,6 +15,7 @@
 #include "KeyCodes.h"
 #include "ProgramInfo.h"
 #include "WindowFrame.h"
+#include "WindowScale.h"
 
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -118,7 +119,14 @@ void Form::SetPicture(const QString& path) {
 void Form::paintEvent(QPaintEvent*) {
   if (picture_.isNull()) return;
   QPainter painter(this);
-  painter.drawPixmap(0, 0, picture_);
+  const qreal scale = ScaleOf(this);
+  if (scale == 1) {
+    painter.drawPixmap(0, 0, picture_);
+    return;
+  }
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawPixmap(QRectF(QPointF(), QSizeF(picture_.size()) * scale), picture_,
+                     QRectF(picture_.rect()));
 }
 
 void Form::CentreOnScreen() {

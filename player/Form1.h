@@ -79,6 +79,8 @@ class Form1 : public Form {
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   // Puts one message on screen: balloon marker, speaker and the typed lines.
@@ -118,7 +120,19 @@ class Form1 : public Form {
   void OpenHistory();
   void CloseHistory();
 
+  // Fullscreen: the whole client scaled by the largest factor that fits, black around it.
+  // The choice lasts for the run; the dialogs opened meanwhile show at the same scale.
+  void ToggleFullScreen();
+  void ShowChosenScreen();
+  void FitClientToWindow();
+  void PrepareDialog(Form* dialog);
+  // Where a dialog placed by the game window stands, in twips, from the given offsets
+  // from the window's corner.
+  QPoint DialogPlaceTwips(int leftOffsetTwips, int topOffsetTwips) const;
+
   QPointer<Form2> settingsDialog_;
+  qreal clientScale_ = 1;
+  QPoint clientOrigin_;
   MessageHistory history_;
   HistoryView* historyView_ = nullptr;
   bool historyPausedAuto_ = false;

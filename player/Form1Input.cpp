@@ -1,4 +1,5 @@
-// The game window's keys and wheel beyond those of the story: the message history.
+// The game window's keys and wheel beyond those of the story: the message history and
+// fullscreen.
 #include <QKeyEvent>
 #include <QWheelEvent>
 
@@ -29,6 +30,11 @@ void Form1::CloseHistory() {
 }
 
 void Form1::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F11 && !event->isAutoRepeat()) {
+    ToggleFullScreen();
+    event->accept();
+    return;
+  }
   if (historyView_->IsOpen()) {
     if (historyView_->TakeKey(event->key())) {
       if (!historyView_->IsOpen()) heldClosingKey_ = event->key();

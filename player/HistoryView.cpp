@@ -58,11 +58,6 @@ void HistoryView::Open() {
   show();
 }
 
-void HistoryView::SetScale(qreal scale) {
-  scale_ = scale;
-  update();
-}
-
 bool HistoryView::TakeKey(int key) {
   switch (key) {
     case Qt::Key_Up:
@@ -134,7 +129,8 @@ void HistoryView::mouseDoubleClickEvent(QMouseEvent* event) {
 void HistoryView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.scale(scale_, scale_);
+  const qreal scale = static_cast<qreal>(width()) / kClientWidth;
+  painter.scale(scale, scale);
   // The message frame's look: white with a one-pixel black edge.
   painter.fillRect(QRect(0, 0, kClientWidth, kClientHeight), ColourOf(kWhite));
   painter.setPen(ColourOf(kBlack));

@@ -6,7 +6,7 @@
 
 // The message history drawn over the whole game window: the chapter's messages so far in
 // the message window's fonts and colours, the newest at the bottom. It is drawn in the
-// window's design pixels, times the window's scale.
+// window's design pixels, times the scale it is shown at.
 class HistoryView : public QWidget {
   Q_OBJECT
  public:
@@ -18,8 +18,6 @@ class HistoryView : public QWidget {
   // The keys that scroll (Up, Down, Page Up, Page Down) and those that close (Escape,
   // Enter, Space); false for any other key, which the history leaves alone.
   bool TakeKey(int key);
-  // The scale from the window's design pixels to the widget's pixels.
-  void SetScale(qreal scale);
 
  signals:
   void CloseRequested();
@@ -40,7 +38,6 @@ class HistoryView : public QWidget {
   void PaintEntry(QPainter& painter, const MessageHistory::Entry& entry, int top) const;
 
   const MessageHistory& history_;
-  qreal scale_ = 1;
   // How far the view stands above the newest message, in design pixels.
   int scrolled_ = 0;
   int wheelRest_ = 0;

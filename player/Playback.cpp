@@ -15,6 +15,7 @@
 #include "RuntimeError.h"
 #include "Settings.h"
 #include "StageGeometry.h"
+#include "WindowScale.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ void Form1::LetEventsThrough() {
 void Form1::OnLoad() {
   tm_Start->SetEnabled(true);
   SetAutoInterval();
+  ShowChosenScreen();
 }
 
 void Form1::OnUnload() {
@@ -104,7 +106,7 @@ void Form1::ShowMessage(const QString& text) {
   history_.Record(message.speaker, message.lines);
   MessageWindow window{
       [this](int left) {
-        huki->move(left + form1::kMainBorder, form1::kHukiTop + form1::kMainBorder);
+        MoveInDesign(huki, {left + form1::kMainBorder, form1::kHukiTop + form1::kMainBorder});
         huki->show();
       },
       [this](const QString& name) { msg0->setText(name); },
@@ -143,6 +145,7 @@ void Form1::ShowSettingsAfterPrologue() {
   } else {
     auto* dialog = new Form2;
     settingsDialog_ = dialog;
+    PrepareDialog(dialog);
     dialog->ShowModal();
   }
   CheckStillOpen();
@@ -199,6 +202,7 @@ void Form1::main_Click() {
     if (paused) tm_Auto->SetEnabled(false);
     auto* dialog = new Form2;
     settingsDialog_ = dialog;
+    PrepareDialog(dialog);
     dialog->ShowModal();
     CheckStillOpen();
     SetAutoInterval();

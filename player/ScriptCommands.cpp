@@ -111,8 +111,10 @@ void Form1::AskName() {
   dialog->Label4->setText(kNamePrompt);
   dialog->Text1->setText(kDefaultCharaName);
   dialog->SetPlacedByCaller();
-  dialog->SetTopTwips(TopTwips() + kNameDialogTopOffsetTwips);
-  dialog->SetLeftTwips(LeftTwips() + kNameDialogLeftOffsetTwips);
+  PrepareDialog(dialog);
+  const QPoint place = DialogPlaceTwips(kNameDialogLeftOffsetTwips, kNameDialogTopOffsetTwips);
+  dialog->SetTopTwips(place.y());
+  dialog->SetLeftTwips(place.x());
   dialog->ShowModal();
   CheckStillOpen();
 }

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
+#include "WindowScale.h"
+
 namespace {
 
 // The bevel of a button face, as the window system of the design draws it.
@@ -26,8 +28,18 @@ void PictureButton::paintEvent(QPaintEvent*) {
   const int shift = isDown() ? 1 : 0;
   painter.save();
   painter.setClipRect(face.adjusted(kBevel, kBevel, -kBevel, -kBevel));
-  painter.drawPixmap((width() - face_.width()) / 2 + shift, (height() - face_.height()) / 2 + shift,
-                     face_);
+  const qreal scale = ScaleOf(this);
+  if (scale == 1) {
+    painter.drawPixmap((width() - face_.width()) / 2 + shift,
+                       (height() - face_.height()) / 2 + shift, face_);
+  } else {
+    const QSizeF faceSize = QSizeF(face_.size()) * scale;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRectF(QPointF((width() - faceSize.width()) / 2 + shift,
+                                      (height() - faceSize.height()) / 2 + shift),
+                              faceSize),
+                       face_, QRectF(face_.rect()));
+  }
   painter.restore();
   qDrawWinButton(&painter, face, palette(), isDown(), nullptr);
   painter.setFont(font());

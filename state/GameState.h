@@ -44,6 +44,9 @@ struct GameState {
   std::array<int16_t, kSpriteIdCount> SpriteIds{};  // sprite codes of the roster, without sign
   int16_t SpriteMax = 0;  // index of the roster's last entry, -1 after an empty roster
   ColorRef KeyColor = 0;  // the colour the blitter leaves transparent
+  // Not stored: the game window shows fullscreen for the rest of the run once chosen
+  // (F11 or the command line).
+  bool FullScreen = false;
 };
 
 GameState& Game();

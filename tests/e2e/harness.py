@@ -573,7 +573,7 @@ class StageRun:
         self._lines = []
         self._lock = threading.Lock()
 
-    def start(self):
+    def start(self, *arguments):
         env = self.xserver.env()
         env.pop("QT_QPA_PLATFORM", None)
         runtime = os.path.join(self.root, "runtime")
@@ -587,7 +587,7 @@ class StageRun:
             "MF_STAGE_CHAPTER": str(self.chapter),
         })
         self.stderr = open(os.path.join(self.root, "stderr.txt"), "wb")
-        self.process = subprocess.Popen([self.executable], cwd=self.root, env=env,
+        self.process = subprocess.Popen([self.executable, *arguments], cwd=self.root, env=env,
                                         stdout=subprocess.PIPE, stderr=self.stderr,
                                         start_new_session=True, preexec_fn=_die_with_the_test)
         threading.Thread(target=self._read_stdout, daemon=True).start()
