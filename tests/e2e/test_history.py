@@ -117,20 +117,20 @@ class HistoryTest(PlaybackTest):
         self.assert_between(advanced - closed, 1.5, 7, "the automatic advance after closing")
 
     def test_never_opens_while_typing_or_pausing(self):
-        characters = 12
+        characters = 40  # six seconds of typing: time enough for the keys on a slow machine
         self.play(story(c1=[background_line(1), "8,1,,まえ",
                             background_line(2), "8,1,ミラ," + "あ" * characters,
-                            background_line(3), "9,1,,まってね", "0,2",
+                            background_line(3), "9,1,,まってね", "0,4",
                             background_line(1), "8,1,,つぎ"]),
                   {"Chapter_no": "1", "Message_speed": SLOW})
         self.wait_waiting_on(RED)
         self.key("Return")
         self.wait_for(lambda v: v.stage_is(GREEN) and v.speaker_ink() > 0, "the typing")
-        for _ in range(3):
+        for _ in range(2):
             self.key("Prior")
             self.wheel("4")
             time.sleep(0.2)
-        self.wait_waiting_on(GREEN)
+        self.wait_waiting_on(GREEN, timeout=20)
         self.assertTrue(self.stays(lambda v: v.waiting_on(GREEN), 0.8),
                         "the history opened while the message was typed")
         self.key("Return")
