@@ -28,9 +28,11 @@ QByteArray Bitmap(int width, int height, QRgb colour) {
 }  // namespace
 
 FuzzStage& TheStage() {
-  StartHeadlessProgram();
-  MakeFuzzStoryFolder();
-  static FuzzStage* stage = new FuzzStage;
+  static FuzzStage* stage = [] {
+    StartHeadlessProgram();
+    MakeFuzzStoryFolder();
+    return new FuzzStage;
+  }();
   return *stage;
 }
 
