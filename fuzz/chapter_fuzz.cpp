@@ -55,5 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   });
   window->CloseChapter();
   window->StopPlaybackTimers();
+  // The dialogs that were answered are deleted as the event loop would delete them.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return 0;
 }
