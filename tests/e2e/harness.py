@@ -10,6 +10,7 @@ Only the standard library and python3-xlib are used.
 import array
 import ctypes
 import io
+import math
 import os
 import select
 import shutil
@@ -50,15 +51,64 @@ def _die_with_the_test():
 def wait_until(predicate, timeout, what, interval=POLL_SECONDS):
     """Polls predicate until it gives a true value, which is returned; fails the test
     with `what` (a text, or a function giving one then) when timeout seconds pass first."""
+    return sight(predicate, timeout, what, interval=interval).value
+
+
+class Sighting:
+    """When a polled condition came true, as far as polling can tell: a poll reads the
+    screen (or a file) somewhere between its start and its end, so the change came
+    after `before`, the start of the last poll that did not see it, and by `after`, the
+    end of the first poll that did. `value` is what that poll gave."""
+
+    def __init__(self, before, after, value=True):
+        self.before, self.after, self.value = before, after, value
+
+    @classmethod
+    def now(cls, action):
+        """The bracket of something the test does itself, such as sending a key."""
+        before = time.monotonic()
+        action()
+        return cls(before, time.monotonic())
+
+    def __repr__(self):
+        return "Sighting(%.2f..%.2f)" % (self.before, self.after)
+
+
+def sight(predicate, timeout, what, since=None, interval=POLL_SECONDS):
+    """Like wait_until, but tells when the condition came true (a Sighting). `since` is
+    a time it is known to have come true after (when the action that brings it began);
+    it bounds the change when the very first poll already sees it. Without it, such a
+    sighting cannot be timed."""
     deadline = time.monotonic() + timeout
+    before = -math.inf if since is None else since
     while True:
+        started = time.monotonic()
         value = predicate()
         if value:
-            return value
+            return Sighting(before, time.monotonic(), value)
+        before = started
         if time.monotonic() >= deadline:
             text = what() if callable(what) else what
             raise AssertionError("timed out after %.1f s waiting for %s" % (timeout, text))
         time.sleep(interval)
+
+
+def assert_duration(start, end, low, high, what):
+    """Checks that the time from one sighting to a later one lies between low and high
+    seconds (high None: no upper bound). Each bound is held against the estimate that
+    favours it: the longest the interval can have been for low, the shortest for high.
+    So a late sighting, a slow poll, cannot fail a program that kept its time, and an
+    interval that is really out of bounds fails whenever the polls are finer than the
+    margin it misses by."""
+    longest = end.after - start.before
+    shortest = end.before - start.after
+    if math.isinf(longest) or math.isinf(shortest):
+        raise AssertionError("%s cannot be timed: a sighting has no start (pass since)" % what)
+    measured = "%s: between %.2f and %.2f s" % (what, shortest, longest)
+    if longest < low:
+        raise AssertionError("%s, less than %.2f s" % (measured, low))
+    if high is not None and shortest > high:
+        raise AssertionError("%s, more than %.2f s" % (measured, high))
 
 
 def holds_for(predicate, seconds, interval=POLL_SECONDS):

@@ -7,10 +7,10 @@ Run from this folder with MF_STAGE_BIN set to the built mf_noctil_stage:
     MF_STAGE_BIN=.../mf_noctil_stage /usr/bin/python3 -m unittest -v test_history
 """
 
-import time
 import unittest
 
 from game_window import BLACK, NEXT_MARKER, WHITE
+from harness import assert_duration
 from test_playback import (GREEN, INSTANT, RED, SLOW, BLUE, PlaybackTest, background_line,
                            story)
 
@@ -109,12 +109,13 @@ class HistoryTest(PlaybackTest):
         self.wait_waiting_on(RED)
         self.open_by_key()
         self.assertTrue(self.stays(self.history_shown, 4.0), "the story went on under the history")
-        self.key("Escape")
-        closed = self.wait_waiting_on(RED)
-        self.assertTrue(self.stays(lambda v: v.waiting_on(RED), 1.5),
-                        "the automatic advance did not count a full interval after closing")
-        advanced = self.wait_waiting_on(GREEN)
-        self.assert_between(advanced - closed, 1.5, 7, "the automatic advance after closing")
+        pressed = self.key("Escape")
+        closed = self.wait_waiting_on(RED, since=pressed.before)
+        left = self.wait_for(lambda v: not v.waiting_on(RED), "the automatic advance",
+                             since=closed.before)
+        assert_duration(closed, left, 1.5, None, "the wait after closing (a full interval?)")
+        advanced = self.wait_waiting_on(GREEN, since=left.before)
+        assert_duration(closed, advanced, 1.5, 7, "the automatic advance after closing")
 
     def test_never_opens_while_typing_or_pausing(self):
         characters = 40  # six seconds of typing: time enough for the keys on a slow machine
@@ -126,10 +127,13 @@ class HistoryTest(PlaybackTest):
         self.wait_waiting_on(RED)
         self.key("Return")
         self.wait_for(lambda v: v.stage_is(GREEN) and v.speaker_ink() > 0, "the typing")
+        # Each go once one more character has been typed, so that they come at different
+        # points of the typing and all before its end, even when the keys are slow to go.
+        typed = 0
         for _ in range(2):
+            typed = self.wait_for_typed_beyond(typed)
             self.key("Prior")
             self.wheel("4")
-            time.sleep(0.2)
         self.wait_waiting_on(GREEN, timeout=20)
         self.assertTrue(self.stays(lambda v: v.waiting_on(GREEN), 0.8),
                         "the history opened while the message was typed")
@@ -137,8 +141,10 @@ class HistoryTest(PlaybackTest):
         self.wait_for(lambda v: v.stage_is(BLUE) and v.text_ink() > 0, "the pause")
         self.key("Prior")
         self.wheel("4")
-        self.assertTrue(self.stays(lambda v: v.stage_is(BLUE), 0.8),
-                        "the history opened during a timed pause")
+        # The stage stays until the pause has run out, whenever the keys came in it; what
+        # takes its place is the story going on.
+        after = self.wait_for(lambda v: None if v.stage_is(BLUE) else v, "the pause to end")
+        self.assertFalse(self.history_shown(after.value), "the history opened during a timed pause")
         self.wait_waiting_on(RED)
 
 

@@ -4,7 +4,8 @@ the player closes it at any moment.
 
 Run from this folder with MF_STAGE_BIN set to the built mf_noctil_stage:
     MF_STAGE_BIN=.../mf_noctil_stage /usr/bin/python3 -m unittest -v test_playback
-Timings are checked with a lower bound and a generous upper one.
+Timings are checked with a lower bound and a generous upper one, each against the
+interval as the polls bracket it (harness.assert_duration).
 """
 
 import time
@@ -14,8 +15,8 @@ from game_window import (BLACK, GAME_SIZE, GAME_TITLE, MAIN, MESSAGE_FRAME, MODE
                          NAME_OK, NAME_SIZE, NEXT_MARKER, SECONDS_SCROLL, SETTINGS_OK,
                          SETTINGS_SIZE, SOUND_OPTIONS, SPEED_OPTIONS, STAGE, TEXT, WHITE,
                          CELL_WIDTH, FIN_PANEL, GameView, option_checked)
-from harness import (KEY_COLOUR, StageRun, Story, XServerTest, bmp, holds_for, solid_bmp,
-                     wait_until, wav)
+from harness import (KEY_COLOUR, Sighting, StageRun, Story, XServerTest, assert_duration, bmp,
+                     holds_for, sight, solid_bmp, wait_until, wav)
 
 # One plain background per story position, so that the stage's colour tells how far the
 # story has got.
@@ -69,6 +70,7 @@ class PlaybackTest(XServerTest):
         self.run_ = StageRun(self.xserver, self.binary, the_story, settings, mode, chapter,
                              folder)
         self.addCleanup(self.run_.stop)
+        self.started = time.monotonic()  # whatever the window shows comes after this
         self.run_.start()
         self.game = self.run_.window(GAME_TITLE, size=self.GAME_WINDOW_SIZE)
         return self.run_
@@ -78,14 +80,14 @@ class PlaybackTest(XServerTest):
     def view(self):
         return GameView(self.run_.view_of(self.game))
 
-    def wait_for(self, check, what, timeout=10):
-        """Waits until check(view) holds; returns when it was first seen."""
-        wait_until(lambda: check(self.view()), timeout, what)
-        return time.monotonic()
+    def wait_for(self, check, what, timeout=10, since=None):
+        """Waits until check(view) holds; returns when it came true (a Sighting, timed when
+        `since` says when what brings it began)."""
+        return sight(lambda: check(self.view()), timeout, what, since)
 
-    def wait_waiting_on(self, colour, timeout=10):
+    def wait_waiting_on(self, colour, timeout=10, since=None):
         return self.wait_for(lambda v: v.waiting_on(colour), "a message waiting over %s" % (colour,),
-                             timeout)
+                             timeout, since)
 
     def wait_for_typed_beyond(self, right):
         """Waits until the typed text reaches past right (pixels in the text area); returns
@@ -99,7 +101,8 @@ class PlaybackTest(XServerTest):
         return holds_for(lambda: check(self.view()), seconds)
 
     def key(self, *keys):
-        self.xserver.key(self.game, *keys)
+        """Sends the keys; returns when (a Sighting), for timing what they bring."""
+        return Sighting.now(lambda: self.xserver.key(self.game, *keys))
 
     def click(self, window, rect_or_point):
         x, y = rect_or_point.centre() if hasattr(rect_or_point, "centre") else rect_or_point
@@ -113,21 +116,18 @@ class PlaybackTest(XServerTest):
         return self.settings_dialog()
 
     def press_ok(self, dialog):
+        """Presses OK; returns when the dialog closed (a Sighting)."""
+        clicked = time.monotonic()
         self.click(dialog, SETTINGS_OK)
-        wait_until(lambda: not self.run_.has_untitled_window(*SETTINGS_SIZE), 10,
-                   "the settings dialog to close")
-        return time.monotonic()
+        return sight(lambda: not self.run_.has_untitled_window(*SETTINGS_SIZE), 10,
+                     "the settings dialog to close", since=clicked)
 
-    def wait_for_settings(self, **expected):
+    def wait_for_settings(self, since=None, **expected):
         def matches():
             stored = self.run_.settings()
             return all(stored.get(k) == v for k, v in expected.items())
-        wait_until(matches, 10, lambda: "settings %r (stored: %r)" % (expected, self.run_.settings()))
-        return time.monotonic()
-
-    def assert_between(self, seconds, low, high, what):
-        self.assertGreaterEqual(seconds, low, "%s after %.2f s" % (what, seconds))
-        self.assertLessEqual(seconds, high, "%s after %.2f s" % (what, seconds))
+        return sight(matches, 10, lambda: "settings %r (stored: %r)" % (expected, self.run_.settings()),
+                     since)
 
     def program_windows(self):
         return [w for w in self.xserver.windows() if w.title != HOST_TITLE]
@@ -183,9 +183,9 @@ class GameWindowTest(PlaybackTest):
         the_story.sound("ベル", wav(3.0))
         self.play(the_story, {"Chapter_no": "1", "Message_speed": INSTANT, "Sound_use": "1"},
                   folder="Ærø müller ☃")
-        self.wait_for(lambda v: v.stage_is(RED), "the first background")
-        self.assertTrue(self.stays(lambda v: v.stage_is(RED), 1.5),
-                        "the sound did not hold the story for its length")
+        red = self.wait_for(lambda v: v.stage_is(RED), "the first background", since=self.started)
+        left = self.wait_for(lambda v: not v.stage_is(RED), "the story to go on", since=red.before)
+        assert_duration(red, left, 1.5, None, "the sound's hold of the story for its length")
         self.wait_waiting_on(GREEN)
 
 
@@ -244,17 +244,18 @@ class AdvanceTest(PlaybackTest):
                             background_line(3), "8,1,,つぎ"]),
                   {"Chapter_no": "1", "Message_speed": SLOW})
         self.wait_waiting_on(RED)
-        self.key("Return")
-        started = self.wait_for(lambda v: v.stage_is(GREEN) and v.speaker_ink() > 0, "the typing")
+        pressed = self.key("Return")
+        started = self.wait_for(lambda v: v.stage_is(GREEN) and v.speaker_ink() > 0, "the typing",
+                                since=pressed.before)
         # Each key goes in once one more character has been typed, so that they come at
         # different points of the typing and all before its end.
         typed = 0
         for key in ["Return", "space", "Return", "space"]:
             typed = self.wait_for_typed_beyond(typed)
             self.key(key)
-        finished = self.wait_waiting_on(GREEN)
-        self.assert_between(finished - started, characters * 0.15 - 0.25, characters * 0.15 + 3,
-                            "typing twenty characters at 150 ms")
+        finished = self.wait_waiting_on(GREEN, since=started.before)
+        assert_duration(started, finished, characters * 0.15 - 0.25, characters * 0.15 + 3,
+                        "typing twenty characters at 150 ms")
         self.assertTrue(self.stays(lambda v: v.waiting_on(GREEN), 1.0),
                         "a key pressed while typing advanced the story")
         _, _, right_edge, _ = self.view().text_box()
@@ -268,17 +269,20 @@ class AdvanceTest(PlaybackTest):
                             background_line(3), "8,1,,つぎ"]),
                   {"Chapter_no": "1", "Message_speed": INSTANT})
         self.wait_waiting_on(RED)
-        self.key("Return")
-        started = self.wait_for(lambda v: v.stage_is(GREEN) and v.text_ink() > 0, "the pause")
+        pressed = self.key("Return")
+        started = self.wait_for(lambda v: v.stage_is(GREEN) and v.text_ink() > 0, "the pause",
+                                since=pressed.before)
         self.key("Return")
         self.key("space")
         self.click(self.game, NEXT_MARKER)
 
         def pausing(v):
             return v.stage_is(GREEN) and v.text_ink() > 0 and not v.marker_shown()
-        self.assertTrue(self.stays(pausing, 1.3), "the pause did not hold with its message shown")
-        ended = self.wait_waiting_on(BLUE)
-        self.assert_between(ended - started, 1.8, 4.5, "a pause of 2 seconds")
+        # Timed from the pause's start, which the keys come after.
+        broken = self.wait_for(lambda v: not pausing(v), "the pause to end", since=started.before)
+        assert_duration(started, broken, 1.3, None, "the pause's hold with its message shown")
+        ended = self.wait_waiting_on(BLUE, since=broken.before)
+        assert_duration(started, ended, 1.8, 4.5, "a pause of 2 seconds")
 
     def test_automatic_advance_after_the_set_seconds(self):
         for seconds in (1, 3):
@@ -287,10 +291,10 @@ class AdvanceTest(PlaybackTest):
                                     background_line(2), "8,1,ミラ,に", "0,30"]),
                           {"Chapter_no": "1", "Message_speed": INSTANT, "Message_type": "1",
                            "Message_timer": str(seconds)})
-                shown = self.wait_waiting_on(RED)
-                advanced = self.wait_waiting_on(GREEN, timeout=seconds + 5)
-                self.assert_between(advanced - shown, seconds - 0.2, seconds + 1.5,
-                                    "automatic advance after %d s" % seconds)
+                shown = self.wait_waiting_on(RED, since=self.started)
+                advanced = self.wait_waiting_on(GREEN, timeout=seconds + 5, since=shown.before)
+                assert_duration(shown, advanced, seconds - 0.2, seconds + 1.5,
+                                "automatic advance after %d s" % seconds)
                 self.run_.stop()
 
 
@@ -305,17 +309,18 @@ class SettingsFromStageTest(PlaybackTest):
         lower_arrow = (SECONDS_SCROLL.x + 8, SECONDS_SCROLL.y + SECONDS_SCROLL.height - 3)
         self.click(dialog, lower_arrow)
         self.click(dialog, lower_arrow)
-        self.press_ok(dialog)
-        self.wait_for_settings(Chapter_no="1", Message_type="1", Message_timer="5")
+        closed = self.press_ok(dialog)
+        stored = self.wait_for_settings(Chapter_no="1", Message_type="1", Message_timer="5",
+                                        since=closed.before)
 
-        shown = self.wait_waiting_on(RED)
-        advanced = self.wait_waiting_on(GREEN, timeout=10)
-        self.assert_between(advanced - shown, 2.7, 4.7, "the interval set at load (3 s)")
+        shown = self.wait_waiting_on(RED, since=stored.before)
+        advanced = self.wait_waiting_on(GREEN, timeout=10, since=shown.before)
+        assert_duration(shown, advanced, 2.7, 4.7, "the interval set at load (3 s)")
 
         dialog = self.open_settings_from_stage()
         closed = self.press_ok(dialog)
-        advanced = self.wait_waiting_on(BLUE, timeout=12)
-        self.assert_between(advanced - closed, 4.7, 7.5, "the interval chosen before (5 s)")
+        advanced = self.wait_waiting_on(BLUE, timeout=12, since=closed.before)
+        assert_duration(closed, advanced, 4.7, 7.5, "the interval chosen before (5 s)")
 
     def test_manual_to_automatic_from_the_stage_arms_the_timer_on_close(self):
         self.play(story(c1=[background_line(1), "8,1,,いち", background_line(2), "8,1,,に", "0,30"]),
@@ -326,8 +331,8 @@ class SettingsFromStageTest(PlaybackTest):
         dialog = self.open_settings_from_stage()
         self.click(dialog, MODE_OPTIONS["オート"])
         closed = self.press_ok(dialog)
-        advanced = self.wait_waiting_on(GREEN)
-        self.assert_between(advanced - closed, 0.8, 2.8, "automatic advance of 1 s after the dialog")
+        advanced = self.wait_waiting_on(GREEN, since=closed.before)
+        assert_duration(closed, advanced, 0.8, 2.8, "automatic advance of 1 s after the dialog")
 
     def test_automatic_to_manual_from_the_stage_leaves_the_timer_off(self):
         self.play(story(c1=[background_line(1), "8,1,,いち", background_line(2), "8,1,,に", "0,30"]),
@@ -362,8 +367,8 @@ class ChapterEndTest(PlaybackTest):
         closed = self.press_ok(dialog)
         self.wait_for_settings(Chapter_no="1", **NEW_GAME_VALUES)
         self.assertEqual(self.run_.settings(), dict(NEW_GAME_VALUES, Chapter_no="1"))
-        started = self.wait_waiting_on(RED)
-        self.assert_between(started - closed, 0.9, 3.5, "the next chapter after its one-second gap")
+        started = self.wait_waiting_on(RED, since=closed.before)
+        assert_duration(closed, started, 0.9, 3.5, "the next chapter after its one-second gap")
 
     def test_replay_at_the_stored_progress_goes_on_storing_each_next_chapter_to_fin(self):
         chapters = {"c%d" % k: [background_line(k), "8,1,,第%d章" % k] for k in range(1, 5)}
@@ -374,11 +379,11 @@ class ChapterEndTest(PlaybackTest):
         for k in range(1, 5):
             self.wait_waiting_on(COLOURS[k])
             self.assertEqual(self.run_.settings().get("Chapter_no"), str(k))
-            self.key("Return")
-            stored = self.wait_for_settings(Chapter_no=str(k + 1))
-            self.assertTrue(self.view().stage_is(COLOURS[k]), "chapter %d did not wait a second" % (k + 1))
-            started = self.wait_waiting_on(COLOURS[k + 1])
-            self.assert_between(started - stored, 0.8, 3.5, "the gap before chapter %d" % (k + 1))
+            pressed = self.key("Return")
+            stored = self.wait_for_settings(Chapter_no=str(k + 1), since=pressed.before)
+            # Chapter k stays on the stage for the gap after its end was stored.
+            started = self.wait_waiting_on(COLOURS[k + 1], since=stored.before)
+            assert_duration(stored, started, 0.8, 3.5, "the gap before chapter %d" % (k + 1))
             if k == 1:
                 self.assertEqual(self.run_.settings(), dict(NEW_GAME_VALUES, Chapter_no="2",
                                                             Message_speed=INSTANT),
@@ -430,9 +435,10 @@ class CloseTest(PlaybackTest):
     def assert_closed_quietly(self, settings_before, within=1.5):
         """The close asked for by close_game took effect within the given seconds, and
         nothing happened after it."""
-        wait_until(lambda: self.run_.said("game window closed"), 10, "the game window to close")
-        self.assertLess(time.monotonic() - self.close_requested, within,
-                        "the interrupted story went on before the window closed")
+        closed = sight(lambda: self.run_.said("game window closed"), 10, "the game window to close",
+                       since=self.close_requested.before)
+        assert_duration(self.close_requested, closed, 0, within,
+                        "the close (the interrupted story went on before the window closed?)")
         self.assertFalse(self.xserver.is_viewable(self.game.id), "the game window is still shown")
         before = self.xserver.screenshot()
         self.assertTrue(holds_for(lambda: self.xserver.screenshot() == before, 2.0),
@@ -444,8 +450,7 @@ class CloseTest(PlaybackTest):
         self.assertEqual(self.run_.settings_text(), settings_before, "the story read on")
 
     def close_game(self):
-        self.close_requested = time.monotonic()
-        self.xserver.close(self.game)
+        self.close_requested = Sighting.now(lambda: self.xserver.close(self.game))
 
     def test_close_while_a_chapter_is_read(self):
         self.play(story(c0=[background_line(1)] + ["5,0"] * 30000 + ["C"]),
@@ -465,11 +470,15 @@ class CloseTest(PlaybackTest):
     def test_close_during_a_sound_closes_once_it_has_played(self):
         self.play(story(c0=[background_line(1), "D", "1," + LONG_SOUND, "A", "C", "9,1,,あ"]),
                   {"Chapter_no": "2"}, mode="new", chapter=0)
-        self.wait_for(lambda v: v.stage_is(RED), "the sound")
+        red = self.wait_for(lambda v: v.stage_is(RED), "the sound", since=self.started)
         before = self.run_.settings_text()
         self.close_game()
-        self.assertTrue(holds_for(lambda: self.xserver.is_viewable(self.game.id), 0.6),
-                        "the sound did not hold the window")
+        gone = sight(lambda: not self.xserver.is_viewable(self.game.id), 10,
+                     "the game window to go", since=red.before)
+        # Timed from the stage, which is drawn just before the sound starts (a loaded X
+        # server may put it on the screen a little later): a close that did not wait for
+        # the sound would follow the stage within a poll or two.
+        assert_duration(red, gone, LONG_SOUND_SECONDS - 0.5, None, "the sound's hold of the window")
         self.assert_closed_quietly(before, within=LONG_SOUND_SECONDS + 1.5)
 
     def test_close_during_a_pause(self):
@@ -574,9 +583,9 @@ class EdgeDecisionTest(PlaybackTest):
         self.play(story(c1=[background_line(1), "8,1,,いち", background_line(2), "8,1,,に"]),
                   {"Chapter_no": "1", "Message_speed": INSTANT, "Message_type": "1",
                    "Message_timer": "0"})
-        shown = self.wait_waiting_on(RED)
-        advanced = self.wait_waiting_on(GREEN)
-        self.assert_between(advanced - shown, 0.8, 2.5, "automatic advance with a stored 0 seconds")
+        shown = self.wait_waiting_on(RED, since=self.started)
+        advanced = self.wait_waiting_on(GREEN, since=shown.before)
+        assert_duration(shown, advanced, 0.8, 2.5, "automatic advance with a stored 0 seconds")
 
 
 if __name__ == "__main__":
