@@ -15,7 +15,7 @@ import signal
 import time
 
 from game_window import GAME_SIZE, GAME_TITLE, GameView, SETTINGS_OK, SETTINGS_SIZE
-from harness import Story, wait_until, wav
+from harness import Sighting, Story, assert_duration, sight, wait_until, wav
 from title_screen import CHOICES, ProgramRun, ProgramTest
 
 END_SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
@@ -69,9 +69,11 @@ class SignalTest(ProgramTest):
         x, y = rect.centre()
         self.xserver.click(window, x, y)
 
-    def expect_ended_by(self, run, number):
-        wait_until(lambda: not run.running(), PROMPTLY_SECONDS, "the program to end")
+    def expect_ended_by(self, run, number, since=None):
+        """Returns when the program ended (a Sighting, timed from since)."""
+        ended = sight(lambda: not run.running(), PROMPTLY_SECONDS, "the program to end", since)
         self.assertEqual(run.process.returncode, -number, "ended by the signal itself")
+        return ended
 
     def expect_whole_file(self, run, old_text):
         text = run.settings_text()
@@ -103,10 +105,9 @@ class SignalTest(ProgramTest):
                 game = run.window(GAME_TITLE, size=GAME_SIZE)
                 wait_until(lambda: GameView(run.screenshot().crop(game)).marker_shown(), 15,
                            "the message while the sound plays")
-                sent = time.monotonic()
-                os.kill(run.process.pid, number)
-                self.expect_ended_by(run, number)
-                self.assertLess(time.monotonic() - sent, SOUND_SECONDS / 2, "before the sound was over")
+                sent = Sighting.now(lambda: os.kill(run.process.pid, number))
+                ended = self.expect_ended_by(run, number, since=sent.before)
+                assert_duration(sent, ended, 0, SOUND_SECONDS / 2, "the end, before the sound was over")
                 run.stop()
 
     def test_an_end_signal_during_a_save_ends_the_program_when_the_write_is_done(self):
