@@ -14,8 +14,8 @@ import time
 import unittest
 
 from game_window import (FIN_CAPTION, FIN_PANEL, GAME_SIZE, GAME_TITLE, NAME_OK, NAME_SIZE,
-                         SETTINGS_OK, SETTINGS_SIZE, SPEED_OPTIONS, WHITE)
-from harness import wait_until
+                         SETTINGS_OK, SETTINGS_SIZE, SPEED_OPTIONS, WHITE, GameView)
+from harness import holds_for, wait_until
 from title_screen import CHAPTER_BUTTONS, CHOICES, ProgramRun, ProgramTest
 
 PLAYER_NAME = "Noa"
@@ -23,6 +23,8 @@ FIN_THANKS = FIN_PANEL.inside(0, 32, 181, 16)  # "Thank you for your playing."
 # The whole story, pauses and waiting sounds included, at the instant speed.
 PLAY_THROUGH_SECONDS = 600
 REPLAYED_CHAPTER = 3
+# How long a pressed Enter may take to change the window before it is pressed again.
+ADVANCE_SECONDS = 2
 
 
 class ShippedStory:
@@ -63,14 +65,31 @@ class FullStoryTest(ProgramTest):
                 and part(FIN_PANEL.inside(0, 0, 70, 30)).is_uniform(WHITE))
 
     def advance_until(self, game, done, what, seconds):
-        """Presses Enter on the game window until done() holds."""
+        """Presses Enter on the game window until done() holds, once for each message that
+        waits with "▼" shown. A key pressed blindly could reach a dialog that opens after
+        the last message (the name and settings dialogs take Enter as OK)."""
         deadline = time.monotonic() + seconds
         while not done():
             if time.monotonic() > deadline:
                 self.fail("gave up after %d s pressing Enter, waiting for %s" % (seconds, what))
-            if self.xserver.is_viewable(game.id):
-                self.xserver.key(game, "Return")
-            time.sleep(0.05)
+            pressed = self.game_view(game)
+            if pressed is None or not GameView(pressed).marker_shown():
+                time.sleep(0.05)
+                continue
+            self.xserver.key(game, "Return")
+            # The same message twice in a row looks unchanged; the next round then
+            # presses again, which that message is waiting for.
+            holds_for(lambda: not done() and self.unchanged(game, pressed), ADVANCE_SECONDS)
+
+    def game_view(self, game):
+        """The game window as the screen shows it, or None once it is gone."""
+        if not self.xserver.is_viewable(game.id):
+            return None
+        return self.run_.screenshot().crop(game)
+
+    def unchanged(self, game, before):
+        now = self.game_view(game)
+        return now is not None and now.pixels == before.pixels
 
     def test_a_new_player_plays_the_story_to_the_end(self):
         self.run_ = ProgramRun(self.xserver, self.binary, self.story, settings=None)
