@@ -10,13 +10,14 @@ Run from this folder with MF_STAGE_BIN and MF_PROGRAM_BIN set to the built progr
 
 import unittest
 
-from game_window import (BLACK, GAME_SIZE, GAME_TITLE, NEXT_MARKER, SETTINGS_OK, SETTINGS_SIZE,
-                         STAGE, WHITE)
+from game_window import (BLACK, GAME_SIZE, GAME_TITLE, NAME_OK, NAME_SIZE, NEXT_MARKER,
+                         SETTINGS_OK, SETTINGS_SIZE, STAGE, WHITE)
 from harness import SCREEN_HEIGHT, SCREEN_WIDTH, built_binary, wait_until
 from test_playback import GREEN, INSTANT, RED, PlaybackTest, background_line, story
 from title_screen import CHOICES, ProgramRun
 
 STAGE_CENTRE = (300, 200)
+NAME_DIALOG_OFFSET = (1600 / 15, 6500 / 15)  # from the game window's corner, in pixels
 
 
 class Scaled:
@@ -76,7 +77,7 @@ class FullScreenTest(PlaybackTest):
 
     def test_f11_fills_the_screen_keeps_its_clicks_and_gives_back_the_window(self):
         self.play(story(c1=[background_line(1), "8,1,ミラ,いち", background_line(2), "8,1,ミラ,に",
-                            "0,30"]),
+                            "C,", "8,1,＠,さん", "0,30"]),
                   {"Chapter_no": "1", "Message_speed": INSTANT})
         self.wait_waiting_on(RED)
         windowed = self.run_.settled_view_of(self.game)
@@ -110,6 +111,20 @@ class FullScreenTest(PlaybackTest):
         ok = (round(SETTINGS_OK.centre()[0] * layout.scale), round(SETTINGS_OK.centre()[1] * layout.scale))
         self.xserver.click(dialog, *ok)
         wait_until(lambda: not self.run_.has_untitled_window(*size), 10, "OK to close the dialog")
+        self.waiting_fullscreen(GREEN)
+
+        # The name dialog: at the same scale, where it stands from the window's corner.
+        self.click_at(*layout.centre(NEXT_MARKER))
+        size = tuple(round(v * layout.scale) for v in NAME_SIZE)
+        dialog = self.run_.untitled_window(*size)
+        expected = [corner + round(offset * layout.scale)
+                    for corner, offset in zip((self.game.x + layout.left, self.game.y + layout.top),
+                                              NAME_DIALOG_OFFSET)]
+        for got, want in zip((dialog.x, dialog.y), expected):
+            self.assertLessEqual(abs(got - want), 2, "the name dialog at %s, not %s"
+                                 % ((dialog.x, dialog.y), expected))
+        self.xserver.click(dialog, *(round(v * layout.scale) for v in NAME_OK.centre()))
+        wait_until(lambda: not self.run_.has_untitled_window(*size), 10, "OK to close the name dialog")
         self.waiting_fullscreen(GREEN)
 
     def test_the_command_line_starts_the_game_window_fullscreen(self):
