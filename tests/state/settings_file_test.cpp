@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "GameState.h"
@@ -175,6 +176,8 @@ TEST_F(FullDiskTest, EverySaveCompletesOrKeepsTheOldFile) {
     }
     EXPECT_EQ(FilesInConfigFolder(), QStringList({"filler", "mf_noctil.ini"}));
   }
+  std::printf("%d of %d free-space levels took the save, %d showed error 70\n", completed,
+              kMaxFreeKb + 1, refused);
   EXPECT_GT(completed, 0) << "with 16 KB free the save fits";
   EXPECT_GT(refused, 0) << "with nothing free it cannot";
 }

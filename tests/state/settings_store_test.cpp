@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <csignal>
 #include <functional>
 
 #include "GameState.h"
@@ -329,26 +328,44 @@ TEST_F(UnwritableStoreTest, ReadOnlyFolderRaisesAndKeepsTheFile) {
 }
 
 // Root ignores permissions but not a file size limit: the new file cannot be written in
-// full, as on a full disk.
+// full, as on a full disk. The program ignores SIGXFSZ, so the write fails with EFBIG
+// instead of killing it.
+void UnderFileSizeLimit(rlim_t bytes, const std::function<void()>& action) {
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit limited = old;
+  limited.rlim_cur = bytes;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  action();
+  setrlimit(RLIMIT_FSIZE, &old);
+}
+
 TEST_F(UnwritableStoreTest, FileSizeLimitRaisesAndKeepsTheFile) {
-  constexpr rlim_t kLimitBytes = 512;  // above a lock file, below the new settings file
+  constexpr rlim_t kLimitBytes = 512;  // below the new settings file
   for (const auto& [name, write] : Writes()) {
     SCOPED_TRACE(name);
     WriteSettingsFile(OldFile());
     SetSettings(QString(600, u'長'), 0, 0, 1, 1);
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = old;
-    limited.rlim_cur = kLimitBytes;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const int error = ErrorNumberOf(write);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldSignal);
-    EXPECT_NE(error, 0);
+    int error = 0;
+    UnderFileSizeLimit(kLimitBytes, [&] { error = ErrorNumberOf(write); });
+    EXPECT_EQ(error, RuntimeError::kPermissionDenied);
     EXPECT_EQ(SettingsFileContents(), OldFile());
     EXPECT_EQ(QDir(ConfigFolder()).entryList(QDir::Files), QStringList{"mf_noctil.ini"})
         << "no half-written file is left behind";
+  }
+}
+
+// A save that fits under the limit lands: no scratch room beyond the file is claimed.
+TEST_F(UnwritableStoreTest, SaveThatFitsUnderAFileSizeLimitLands) {
+  for (const auto& [name, write] : Writes()) {
+    SCOPED_TRACE(name);
+    WriteSettingsFile(OldFile());
+    SetSettings(QString(600, u'長'), 0, 0, 1, 1);
+    int error = -1;
+    UnderFileSizeLimit(4096, [&] { error = ErrorNumberOf(write); });
+    EXPECT_EQ(error, 0);
+    EXPECT_NE(SettingsFileContents(), OldFile());
+    EXPECT_LT(SettingsFileContents().size(), 4096);
   }
 }
 
