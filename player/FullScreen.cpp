@@ -74,8 +74,10 @@ QPoint Form1::DialogPlaceTwips(int leftOffsetTwips, int topOffsetTwips) const {
   if (clientScale_ == 1 && clientOrigin_.isNull()) {
     return QPoint(LeftTwips() + leftOffsetTwips, TopTwips() + topOffsetTwips);
   }
-  // Fullscreen has no frame: the offsets count from the scaled client's corner.
-  const QPoint corner = pos() + clientOrigin_;
+  // Fullscreen has no frame: the offsets count from the scaled client's corner. Its place
+  // on the screen is asked of the window system, as the frame the window had before may
+  // still be counted in pos().
+  const QPoint corner = mapToGlobal(clientOrigin_);
   return QPoint(corner.x() * kTwipsPerPixel + qRound(leftOffsetTwips * clientScale_),
                 corner.y() * kTwipsPerPixel + qRound(topOffsetTwips * clientScale_));
 }
