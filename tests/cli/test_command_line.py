@@ -60,7 +60,7 @@ class CommandLineTest(unittest.TestCase):
 
     def test_help_lists_every_option(self):
         run = self.run_program(["--help"], NO_DISPLAY)
-        for option in ("--help", "--version"):
+        for option in ("--help", "--version", "--fullscreen"):
             self.assertIn(option, run.stdout)
 
     def test_no_display_ends_with_one_clear_line(self):
