@@ -320,7 +320,8 @@ long OleTranslateColor(ColorRef color, void*, ColorRef* out) {
   return kOk;
 }
 
-int DrawTextA(HDC dc, const char* text, int length, GdiRect* rect, unsigned) {
+int DrawTextA(HDC dc, const char* text, int length, GdiRect* rect, unsigned, QRect* painted) {
+  if (painted != nullptr) *painted = QRect();
   if (dc == nullptr || text == nullptr || rect == nullptr || dc->bitmap->monochrome) return 0;
   const qsizetype size = length < 0 ? static_cast<qsizetype>(std::strlen(text)) : length;
   const QString characters = FromCp932(QByteArray(text, size));
@@ -334,5 +335,10 @@ int DrawTextA(HDC dc, const char* text, int length, GdiRect* rect, unsigned) {
   QRect drawn;
   painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, characters, &drawn);
   if (dc->textLog) dc->textLog(characters, box);
+  // Ink may reach a little past the glyphs' advances.
+  constexpr int kInkOverhang = 2;
+  if (painted != nullptr) {
+    *painted = drawn.adjusted(-kInkOverhang, -kInkOverhang, kInkOverhang, kInkOverhang) & box;
+  }
   return drawn.height();
 }

@@ -141,7 +141,9 @@ long OleTranslateColor(ColorRef color, void* palette, ColorRef* out);
 // clipped to it, in dc's font and text colour; flags 0 means left and top aligned. Only
 // the glyphs are painted. Answers the height of the text drawn. Text goes into colour
 // bitmaps only.
-int DrawTextA(HDC dc, const char* text, int length, GdiRect* rect, unsigned flags);
+// When painted is given, it receives the part of the bitmap the text may have changed.
+int DrawTextA(HDC dc, const char* text, int length, GdiRect* rect, unsigned flags,
+              QRect* painted = nullptr);
 
 // How many contexts, bitmaps and icons are alive, so that tests can see that a drawing
 // released everything it made.

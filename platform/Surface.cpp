@@ -108,6 +108,15 @@ void Surface::Refresh() {
   if (repaintNow_) repaintNow_();
 }
 
+void Surface::Refresh(const QRect& area) {
+  if (area.isEmpty()) return;
+  if (repaintArea_) {
+    repaintArea_(area);
+  } else {
+    Refresh();
+  }
+}
+
 void Surface::SetPicture(const Picture& picture) {
   picture_ = picture;
   FillWithBackColor();

@@ -40,6 +40,8 @@ class Surface {
   void Cls();
   // Shows the image as it is now, synchronously.
   void Refresh();
+  // The same for the part of the image that area covers, when only that has changed.
+  void Refresh(const QRect& area);
 
   // Loading a picture replaces the image by the background colour with the picture at its
   // own size at the top-left corner (an icon with its own transparency); shown at once.
@@ -48,6 +50,10 @@ class Surface {
 
   // For a visible surface: how to repaint its widget at once (QWidget::repaint).
   void SetRepaint(std::function<void()> repaintNow) { repaintNow_ = std::move(repaintNow); }
+  // And how to repaint a part of it, in the image's pixels.
+  void SetAreaRepaint(std::function<void(const QRect&)> repaintArea) {
+    repaintArea_ = std::move(repaintArea);
+  }
 
  private:
   void FillWithBackColor();
@@ -72,4 +78,5 @@ class Surface {
   ColorRef backColor_;
   Picture picture_;
   std::function<void()> repaintNow_;
+  std::function<void(const QRect&)> repaintArea_;
 };

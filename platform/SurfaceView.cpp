@@ -38,6 +38,9 @@ SurfaceView::SurfaceView(Surface& surface, Border border, QWidget* parent)
   surface_.SetRepaint([view = QPointer<SurfaceView>(this)] {
     if (view) view->repaint();
   });
+  surface_.SetAreaRepaint([view = QPointer<SurfaceView>(this)](const QRect& area) {
+    if (view) view->repaint(area.translated(view->BorderWidth(), view->BorderWidth()));
+  });
 }
 
 QSize SurfaceView::DesignSize() const {

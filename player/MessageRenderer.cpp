@@ -29,8 +29,10 @@ void TypeLine(MessageWindow& window, const QString& line, int16_t top) {
     // "?" and cannot swallow its neighbour.
     const QByteArray bytes = ToCp932(QString(c));
     GdiRect cell{x, top, kTextClipRight, kTextClipBottom};
-    DrawTextA(window.text.hDC(), bytes.constData(), -1, &cell, 0);
-    window.text.Refresh();
+    // Only the character's cell has changed, so only it is shown anew.
+    QRect painted;
+    DrawTextA(window.text.hDC(), bytes.constData(), -1, &cell, 0, &painted);
+    window.text.Refresh(painted);
     x = Add16(x, kCellWidth);
     const int16_t speed = Game().MsgSpeed;
     if (speed < TypingSpeed::kInstant) {

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFont>
+#include <vector>
 
 #include "Application.h"
 #include "GameState.h"
@@ -78,6 +79,37 @@ TEST_F(MessageRendererTest, CharactersStandInTheirCellsAndLinesInTheirRows) {
   EXPECT_TRUE(area.InkInCell(2, 2));
   EXPECT_FALSE(area.InkIn(32, 18, 569, 81));
   EXPECT_FALSE(area.InkIn(16, 36, 569, 81));
+}
+
+// Each typed character is shown by repainting its own cell, not the whole area: every
+// pixel that changed since the last repaint lies inside the part repainted, and that part
+// is no wider than a cell and its ink's overhang.
+TEST_F(MessageRendererTest, EachCharacterIsShownByRepaintingItsOwnCell) {
+  MessageArea area;
+  QImage shown = area.text.Image().copy();
+  std::vector<QRect> repainted;
+  std::vector<QRect> unshown;
+  area.text.SetAreaRepaint([&](const QRect& part) {
+    repainted.push_back(part);
+    const QImage now = area.text.Image();
+    QRect changed;
+    for (int y = 0; y < now.height(); ++y) {
+      for (int x = 0; x < now.width(); ++x) {
+        if (now.pixel(x, y) != shown.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+      }
+    }
+    if (!part.contains(changed)) unshown.push_back(changed);
+    shown = now.copy();
+  });
+  area.text.SetRepaint([&] { repainted.push_back(area.text.Image().rect()); });
+  area.Show(QStringLiteral("1,,AB■,,g■"));
+  ASSERT_EQ(repainted.size(), 5u);
+  EXPECT_TRUE(unshown.empty()) << "changed pixels outside the repainted part";
+  const int cellStarts[] = {0, 16, 32, 0, 16};
+  for (size_t i = 0; i < repainted.size(); ++i) {
+    EXPECT_LE(repainted[i].width(), 16 + 2 * 2) << "character " << i;
+    EXPECT_GE(repainted[i].left(), cellStarts[i] - 2) << "character " << i;
+  }
 }
 
 TEST_F(MessageRendererTest, DrawingIsClippedAtTheAreaEdges) {

@@ -1,0 +1,510 @@
+#!/usr/bin/python3
+"""The performance budget, measured: every figure of the real program beside the floor
+program (a bare Qt window with one label of Japanese text) in the same run, as the
+minimum, median and maximum of several trials.
+
+    /usr/bin/python3 bench/figures.py [--trials N] [--before OTHER_BUILD] [BUILD]
+
+BUILD (default build/) holds mf_noctil, bench/mf_floor and bench/raster_bench. With
+--before, a second build (of another commit) is measured in the same run, trial by trial
+alternating with the first, and printed beside it. The program runs under a private Xvfb
+with the shipped story; keys go to its window as X events; "the first character" is the
+first ink seen in the first cell of the message area, read from the X server's
+framebuffer as it is drawn. Figures are for comparing runs on the same machine under the
+same load, not absolute promises."""
+
+import argparse
+import mmap
+import os
+import re
+import shutil
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+
+from Xlib import X, XK, protocol  # noqa: E402
+from Xlib.ext import xtest  # noqa: E402
+
+from game_window import GAME_TITLE, TEXT, GameView  # noqa: E402
+from harness import PROGRAM_NAME, XServer, wait_until, write_settings  # noqa: E402
+from title_screen import CHAPTER_BUTTONS, CHOICES, TITLE_SIZE  # noqa: E402
+
+START_TIMER_MS = 100      # the game window's start timer, which the script waits for anyway
+SETTLE_SECONDS = 1.0      # before memory is read: what start-up left behind has settled
+WAKEUP_SECONDS = 3.0      # how long wakeups are counted while a message waits
+DRAINED_SECONDS = 1.5     # after a sound, before counting: the sound has played out
+LONG_CHAPTER_TIMES = 100  # the long chapter is chapter 1's body this many times
+POLL_SECONDS = 0.0002
+TITLE_COLOURS = 50        # the title screen's picture is drawn when it shows more colours
+FIRST_CELL = (TEXT.x, TEXT.y, 16, 18)  # the message area's first character cell
+MIB = 1024 * 1024
+WHITE_CELL = b"\xff\xff\xff\x00" * (FIRST_CELL[2] * FIRST_CELL[3])
+
+
+# --------------------------------------------------------------------------- the process
+
+def thread_ids(pid):
+    return [int(t) for t in os.listdir("/proc/%d/task" % pid)]
+
+
+def wakeups(pid):
+    """Context switches of all the process's threads so far."""
+    total = 0
+    for tid in thread_ids(pid):
+        try:
+            with open("/proc/%d/task/%d/status" % (pid, tid)) as status:
+                for line in status:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                        total += int(line.split()[1])
+        except OSError:
+            pass  # the thread ended
+    return total
+
+
+def main_thread_cpu_ns(pid):
+    with open("/proc/%d/task/%d/schedstat" % (pid, pid)) as schedstat:
+        return int(schedstat.read().split()[0])
+
+
+def memory_bytes(pid, field):
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith(field + ":"):
+                return int(line.split()[1]) * 1024
+    raise RuntimeError("no %s for %d" % (field, pid))
+
+
+class Framebuffer:
+    """The X server's screen, read in place as it is drawn."""
+
+    def __init__(self, path):
+        self.file = open(path, "rb")
+        self.map = mmap.mmap(self.file.fileno(), 0, access=mmap.ACCESS_READ)
+        fields = struct.unpack(">25I", self.map[:100])
+        header_size, ncolors = fields[0], fields[19]
+        self.bytes_per_line = fields[12]
+        self.offset = header_size + ncolors * 12
+
+    def region(self, x, y, width, height):
+        rows = bytearray()
+        for row in range(y, y + height):
+            start = self.offset + row * self.bytes_per_line + x * 4
+            rows += self.map[start:start + width * 4]
+        rows[3::4] = bytes(len(rows) // 4)  # the unused top byte of each pixel
+        return bytes(rows)
+
+    def close(self):
+        self.map.close()
+        self.file.close()
+
+
+class Run:
+    """One run of a program under the X server, with its own folder and settings."""
+
+    def __init__(self, xserver, binary, story=None, settings=None, audio="dummy"):
+        self.xserver = xserver
+        self.root = tempfile.mkdtemp(prefix="mf-bench-")
+        folder = os.path.join(self.root, "program")
+        os.makedirs(folder)
+        self.executable = os.path.join(folder, os.path.basename(binary))
+        shutil.copy2(binary, self.executable)
+        if story:
+            for part in ("dat", "img", "snd"):
+                shutil.copytree(os.path.join(story, part), os.path.join(folder, part))
+        config = os.path.join(self.root, "config")
+        if settings is not None:
+            write_settings(os.path.join(config, PROGRAM_NAME + ".ini"), settings)
+        runtime = os.path.join(self.root, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        self.env = xserver.env()
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.env.update({"XDG_CONFIG_HOME": config, "XDG_RUNTIME_DIR": runtime, "LANG": "C.UTF-8"})
+        self.env.pop("SDL_AUDIODRIVER", None)
+        if audio:
+            self.env["SDL_AUDIODRIVER"] = audio
+        self.process = None
+
+    def start(self):
+        self.started = time.monotonic()
+        self.process = subprocess.Popen([self.executable], cwd=self.root, env=self.env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
+        return self
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def stop(self):
+        if self.process is not None and self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def window(self, title=None, size=None, timeout=20):
+        def find():
+            for w in self.xserver.windows():
+                if title is not None and w.title == title:
+                    return w
+                if size is not None and (w.width, w.height) == size and w.title in ("", PROGRAM_NAME):
+                    return w
+            return None
+        return wait_until(find, timeout, "the window %s" % (title or size,))
+
+
+# --------------------------------------------------------------------------- input
+
+def send_key(xserver, window, keysym_name):
+    """A key pressed and released in window, as xdotool key --window sends it."""
+    display = xserver.x
+    target = display.create_resource_object("window", window.id)
+    keycode = display.keysym_to_keycode(XK.string_to_keysym(keysym_name))
+    root = display.screen().root
+    for kind in (protocol.event.KeyPress, protocol.event.KeyRelease):
+        event = kind(time=X.CurrentTime, root=root, window=target, same_screen=1, child=X.NONE,
+                     root_x=0, root_y=0, event_x=0, event_y=0, state=0, detail=keycode)
+        target.send_event(event, propagate=True)
+    display.sync()
+
+
+def click_at(xserver, window, rect):
+    """Moves the pointer over rect first, then clicks with the X test extension, so that
+    the moment of the click is known."""
+    x, y = rect.centre()
+    xserver.xdotool("mousemove", str(window.x + x), str(window.y + y))
+    display = xserver.x
+    xtest.fake_input(display, X.ButtonPress, 1)
+    xtest.fake_input(display, X.ButtonRelease, 1)
+    display.sync()
+    return time.monotonic()
+
+
+def wait_for(predicate, timeout, what):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise RuntimeError("gave up waiting for " + what)
+        time.sleep(POLL_SECONDS)
+
+
+def first_cell(framebuffer, game):
+    x, y, width, height = FIRST_CELL
+    return framebuffer.region(game.x + x, game.y + y, width, height)
+
+
+def marker_shown(xserver, game):
+    return GameView(xserver.screenshot().crop(game)).marker_shown()
+
+
+# --------------------------------------------------------------------------- the runs
+
+def floor_figures(xserver, floor_binary):
+    run = Run(xserver, floor_binary).start()
+    try:
+        window = run.window(title="floor")
+        fb = Framebuffer(xserver.framebuffer)
+        # The label's ground, before the text is drawn: its first row.
+        wait_for(lambda: fb.region(window.x, window.y, 1, 1) != b"\0\0\0\0", 20, "the floor drawn")
+        plain = fb.region(window.x, window.y, 640, 1) * 32
+        wait_for(lambda: fb.region(window.x, window.y + 224, 640, 32) != plain, 20, "the floor's text")
+        start_ms = (time.monotonic() - run.started) * 1000
+        fb.close()
+        time.sleep(SETTLE_SECONDS)
+        return {"start": start_ms, "rss": memory_bytes(run.pid, "VmRSS")}
+    finally:
+        run.stop()
+
+
+def title_figures(xserver, binary, story):
+    """Start to the title drawn, and New to the prologue's first character."""
+    run = Run(xserver, binary, story, settings=None, audio="dummy").start()
+    try:
+        title = run.window(size=TITLE_SIZE)
+        fb = Framebuffer(xserver.framebuffer)
+        wait_for(lambda: colours_in(fb, title) > TITLE_COLOURS, 20, "the title drawn")
+        start_ms = (time.monotonic() - run.started) * 1000
+        time.sleep(0.5)
+        clicked = click_at(xserver, title, CHOICES["new"])
+        game = run.window(title=GAME_TITLE)
+        wait_for(lambda: first_cell(fb, game) != WHITE_CELL, 20, "the first character")
+        new_ms = (time.monotonic() - clicked) * 1000 - START_TIMER_MS - pause_before_first_message(story, 0)
+        fb.close()
+        return {"title": start_ms, "new": new_ms}
+    finally:
+        run.stop()
+
+
+def colours_in(fb, window):
+    """How many colours every tenth row of the window shows."""
+    colours = set()
+    for row in range(0, window.height, 10):
+        line = fb.region(window.x, window.y + row, window.width, 1)
+        colours.update(line[i:i + 4] for i in range(0, len(line), 4))
+    return len(colours)
+
+
+def open_chapter_one(xserver, run):
+    title = run.window(size=TITLE_SIZE)
+    xserver.click(title, *CHOICES["load"].centre())
+    select = wait_until(lambda: [w for w in xserver.windows() if (w.width, w.height) == (300, 300)
+                                 and w.id != title.id], 20, "chapter select")[0]
+    xserver.click(select, *CHAPTER_BUTTONS[0].centre())
+    game = run.window(title=GAME_TITLE)
+    wait_until(lambda: marker_shown(xserver, game), 30, "chapter 1's first message")
+    return game
+
+
+def chapter_settings(sound):
+    return {"Chapter_no": "5", "Message_speed": "3", "Message_type": "0",
+            "Sound_use": "1" if sound else "0"}
+
+
+def play_chapter(xserver, game, on_message=None, messages_wanted=None):
+    """Presses Enter at each waiting message until the game window closes at the chapter's
+    end, or until messages_wanted messages have come; answers how many came. on_message
+    hears how long each took from Enter to its first character, in milliseconds."""
+    fb = Framebuffer(xserver.framebuffer)
+    messages = 0
+    try:
+        while messages_wanted is None or messages < messages_wanted:
+            before = first_cell(fb, game)
+            send_key(xserver, game, "Return")
+            pressed = time.monotonic()
+            drawn, cleared = None, False
+            while drawn is None and time.monotonic() - pressed < 5:
+                cell = first_cell(fb, game)
+                cleared = cleared or cell == WHITE_CELL
+                if cell != WHITE_CELL and (cleared or cell != before):
+                    drawn = time.monotonic()
+                else:
+                    time.sleep(POLL_SECONDS)
+            if not xserver.windows_titled(GAME_TITLE):
+                return messages  # the chapter has ended
+            if drawn is None:
+                continue  # a message whose first character has no ink
+            messages += 1
+            if on_message:
+                on_message((drawn - pressed) * 1000)
+            wait_until(lambda: marker_shown(xserver, game), 30, "the message typed")
+        return messages
+    finally:
+        fb.close()
+
+
+def chapter_figures(xserver, binary, story):
+    """Sound off: memory at the first message, Enter to the next message's first character,
+    main-thread CPU per message."""
+    run = Run(xserver, binary, story, chapter_settings(sound=False)).start()
+    try:
+        game = open_chapter_one(xserver, run)
+        time.sleep(SETTLE_SECONDS)
+        rss = memory_bytes(run.pid, "VmRSS")
+        latencies = []
+        cpu_before = main_thread_cpu_ns(run.pid)
+        play_chapter(xserver, game, latencies.append)
+        cpu = main_thread_cpu_ns(run.pid) - cpu_before
+        return {"rss_first": rss, "enter_median": statistics.median(latencies),
+                "enter_p90": statistics.quantiles(latencies, n=10)[-1],
+                "cpu_per_message": cpu / 1e6 / max(len(latencies), 1)}
+    finally:
+        run.stop()
+
+
+def sound_figures(xserver, binary, story):
+    """Sound on, with a device: the peak of memory while chapter 1 plays, and wakeups while
+    its last message waits, after its sounds."""
+    run = Run(xserver, binary, story, chapter_settings(sound=True), audio="dummy").start()
+    try:
+        game = open_chapter_one(xserver, run)
+        # Played to the last message without pressing past it: the script says how many
+        # messages wait for the player.
+        play_chapter(xserver, game, messages_wanted=chapter_waits(story, 1) - 1)
+        time.sleep(DRAINED_SECONDS)
+        before = wakeups(run.pid)
+        time.sleep(WAKEUP_SECONDS)
+        rate = (wakeups(run.pid) - before) / WAKEUP_SECONDS
+        return {"rss_peak": memory_bytes(run.pid, "VmHWM"), "wakeups_device": rate}
+    finally:
+        run.stop()
+
+
+def silent_figures(xserver, binary, story):
+    """Sound on with no audio device to open (ALSA on a machine without a sound card, as
+    a build machine is): wakeups while the first message waits, after the chapter's first
+    sound."""
+    run = Run(xserver, binary, story, chapter_settings(sound=True), audio="alsa").start()
+    try:
+        open_chapter_one(xserver, run)
+        time.sleep(DRAINED_SECONDS)
+        before = wakeups(run.pid)
+        time.sleep(WAKEUP_SECONDS)
+        return {"wakeups_no_device": (wakeups(run.pid) - before) / WAKEUP_SECONDS}
+    finally:
+        run.stop()
+
+
+def chapter_lines(story, number):
+    with open(os.path.join(story, "dat", "c%02d" % number), "rb") as f:
+        return f.read().decode("cp932").splitlines()
+
+
+def pause_before_first_message(story, number):
+    """The milliseconds of timed pauses (command "0", in seconds) the chapter's script asks
+    for before its first message."""
+    total = 0
+    for line in chapter_lines(story, number):
+        if line.startswith(("8,", "9,")):
+            break
+        if line.startswith("0,"):
+            total += int(line[2:]) * 1000
+    return total
+
+
+def chapter_waits(story, number):
+    return sum(1 for line in chapter_lines(story, number) if line.startswith("8,"))
+
+
+def long_story(story):
+    """The shipped story with chapter 1 made LONG_CHAPTER_TIMES times as long: its body
+    repeated, every message but the first and the last reading on rather than waiting."""
+    folder = tempfile.mkdtemp(prefix="mf-bench-story-")
+    for part in ("dat", "img", "snd"):
+        shutil.copytree(os.path.join(story, part), os.path.join(folder, part))
+    lines = chapter_lines(story, 1)
+    first = next(i for i, line in enumerate(lines) if line.startswith("8,"))
+    last = max(i for i, line in enumerate(lines) if line.startswith("8,"))
+    body = [re.sub(r"^8,", "9,", line) for line in lines[first + 1:last]]
+    text = lines[:first + 1] + body * LONG_CHAPTER_TIMES + lines[last:]
+    with open(os.path.join(folder, "dat", "c01"), "wb") as f:
+        f.write(("\r\n".join(text) + "\r\n").encode("cp932"))
+    return folder
+
+
+def long_chapter_figures(xserver, binary, story):
+    """Memory at the long chapter's first message and at its last."""
+    run = Run(xserver, binary, story, chapter_settings(sound=False)).start()
+    try:
+        game = open_chapter_one(xserver, run)
+        time.sleep(SETTLE_SECONDS)
+        first = memory_bytes(run.pid, "VmRSS")
+        send_key(xserver, game, "Return")
+        time.sleep(0.5)
+        wait_until(lambda: marker_shown(xserver, game), 900, "the long chapter's last message")
+        time.sleep(SETTLE_SECONDS)
+        return {"long_growth": memory_bytes(run.pid, "VmRSS") - first}
+    finally:
+        run.stop()
+
+
+def keyed_ratio(bench_binary):
+    """BM_KeyedOverPlain's ratio, and the same with SSE2 only where the build has it."""
+    out = subprocess.run([bench_binary, "--benchmark_filter=KeyedOverPlain",
+                          "--benchmark_min_time=0.5"], capture_output=True, text=True).stdout
+    found = {}
+    for line in out.splitlines():
+        match = re.match(r"(BM_KeyedOverPlain\w*)\s.*keyed_over_plain=([\d.]+)", line)
+        if match:
+            found[match.group(1)] = float(match.group(2))
+    return {"keyed": found.get("BM_KeyedOverPlain"), "keyed_sse2": found.get("BM_KeyedOverPlainBaseline")}
+
+
+# --------------------------------------------------------------------------- the table
+
+FIGURES = [
+    # key, label, unit, goal
+    ("keyed", "keyed 600x400 draw / plain copy (AVX2)", "x", "<= 1.5"),
+    ("keyed_sse2", "keyed 600x400 draw / plain copy (SSE2 only)", "x", "<= 3"),
+    ("title", "start to the title drawn / floor's start to its text", "x", "<= 1.1"),
+    ("rss_first", "resident at chapter 1's first message / floor", "x", "<= 1.2"),
+    ("rss_first_mib", "resident at chapter 1's first message", "MiB", ""),
+    ("rss_peak", "resident peak, chapter 1 with sound on", "MiB", "<= 40"),
+    ("new", "New to the first character, beyond the start timer and the script's pause", "ms", "<= 10"),
+    ("enter_median", "Enter to the next message's first character, median", "ms", "<= 3"),
+    ("enter_p90", "Enter to the next message's first character, 90th percentile", "ms", "<= 6"),
+    ("cpu_per_message", "main-thread CPU per message typed", "ms", "<= 1.5"),
+    ("wakeups_device", "wakeups per second while a message waits after a sound, device", "/s", "0"),
+    ("wakeups_no_device", "the same, no audio device", "/s", "0"),
+    ("long_growth", "memory growth over a chapter 100 times chapter 1", "MiB", "< 1"),
+]
+
+
+def trial(xserver, build, story, long_story_folder, floor):
+    binary = os.path.join(build, "mf_noctil")
+    figures = {}
+    figures.update(keyed_ratio(os.path.join(build, "bench", "raster_bench")))
+    titles = title_figures(xserver, binary, story)
+    figures["title"] = titles["title"] / floor["start"]
+    figures["new"] = titles["new"]
+    chapter = chapter_figures(xserver, binary, story)
+    figures["rss_first"] = chapter["rss_first"] / floor["rss"]
+    figures["rss_first_mib"] = chapter["rss_first"] / MIB
+    for key in ("enter_median", "enter_p90", "cpu_per_message"):
+        figures[key] = chapter[key]
+    sound = sound_figures(xserver, binary, story)
+    figures["rss_peak"] = sound["rss_peak"] / MIB
+    figures["wakeups_device"] = sound["wakeups_device"]
+    figures["wakeups_no_device"] = silent_figures(xserver, binary, story)["wakeups_no_device"]
+    if long_story_folder:
+        figures["long_growth"] = long_chapter_figures(xserver, binary, long_story_folder)["long_growth"] / MIB
+    return figures
+
+
+def spread(values):
+    values = [v for v in values if v is not None]
+    if not values:
+        return "-"
+    return "%.2f / %.2f / %.2f" % (min(values), statistics.median(values), max(values))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("build", nargs="?", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--before", help="another build to measure beside it, in the same run")
+    parser.add_argument("--trials", type=int, default=5)
+    parser.add_argument("--no-long-chapter", action="store_true",
+                        help="leave out the long chapter, which takes a minute or more a trial")
+    args = parser.parse_args()
+    story = os.environ.get("MF_STORY_DIR", os.path.join(ROOT, "data"))
+    floor_binary = os.path.join(args.build, "bench", "mf_floor")
+    builds = [("after", args.build)] + ([("before", args.before)] if args.before else [])
+    long_folder = None if args.no_long_chapter else long_story(story)
+    xserver = XServer()
+    results = {name: [] for name, _ in builds}
+    floors = []
+    try:
+        for number in range(args.trials):
+            floor = floor_figures(xserver, floor_binary)
+            floors.append(floor)
+            for name, build in (builds if number % 2 == 0 else builds[::-1]):
+                results[name].append(trial(xserver, build, story, long_folder, floor))
+                print("trial %d, %s: %s" % (number + 1, name, {k: round(v, 2) for k, v in results[name][-1].items() if v is not None}),
+                      file=sys.stderr, flush=True)
+    finally:
+        xserver.stop()
+        if long_folder:
+            shutil.rmtree(long_folder, ignore_errors=True)
+    load = os.getloadavg()
+    print("%d trials, min / median / max; load average %.1f %.1f %.1f; %d processors"
+          % (args.trials, load[0], load[1], load[2], os.cpu_count()))
+    print("floor: start to its text %s ms, resident %s MiB"
+          % (spread([f["start"] for f in floors]), spread([f["rss"] / MIB for f in floors])))
+    names = [name for name, _ in builds][::-1]
+    print("| figure | unit | " + " | ".join(names) + " | goal |")
+    print("|---|---|" + "---|" * len(names) + "---|")
+    for key, label, unit, goal in FIGURES:
+        cells = [spread([r.get(key) for r in results[name]]) for name in names]
+        print("| %s | %s | %s | %s |" % (label, unit, " | ".join(cells), goal))
+
+
+if __name__ == "__main__":
+    main()
