@@ -1,4 +1,6 @@
 // The program starts at the title screen, which stays open for the whole run.
+#include <malloc.h>
+
 #include <cstdio>
 #include <optional>
 
@@ -10,6 +12,16 @@
 #include "WindowSystem.h"
 
 namespace {
+
+// Pictures and surfaces are blocks of hundreds of kilobytes. glibc raises its threshold
+// for mapping such blocks each time one is freed, after which they come from the heap and
+// stay resident once freed; a fixed threshold keeps every large block mapped of its own,
+// handed back to the system when it is freed.
+constexpr int kMappedBlockBytes = 128 * 1024;
+
+void KeepLargeBlocksMapped() {
+  mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
+}
 
 // The application object is made only once a display is known to be there, since Qt
 // aborts when it finds none.
@@ -25,6 +37,7 @@ std::optional<int> EndsBeforeTheWindows(const CommandLine& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepLargeBlocksMapped();
   const CommandLine command = ReadCommandLine(argc, argv);
   if (const auto status = EndsBeforeTheWindows(command)) return *status;
   std::optional<Application> app;

@@ -11,9 +11,9 @@ struct GdiDc;
 // A colour bitmap holds 32-bit pixels (QImage::Format_RGB32). A monochrome one holds one
 // bit per pixel, 1 white and 0 black, stored a byte to the pixel (QImage::Format_Grayscale8,
 // 0xFF for 1 and 0x00 for 0), so that the raster operations on it are plain byte arithmetic.
-// Bitmaps may share their pixels (new ones share one black image, a whole copy into a new
-// one shares the source's) until drawn into: write to image only through QImage's
-// non-const accessors, which give it pixels of its own first.
+// Bitmaps may share their pixels (a whole copy into a new bitmap shares the source's)
+// until drawn into: write to image only through QImage's non-const accessors, which give
+// it pixels of its own first.
 struct GdiBitmap {
   QImage image;
   bool monochrome = false;
@@ -31,8 +31,7 @@ constexpr QRgb kOpaqueBlack = 0xFF000000;
 
 QImage::Format FormatOf(bool monochrome);
 
-// The pixels of a new bitmap: black, shared with other new bitmaps of the same size and
-// kind until drawn into. Null when the size is empty or too large.
+// The pixels of a new bitmap: black. Null when the size is empty or too large.
 QImage BlackImage(int width, int height, bool monochrome);
 
 // Before a bitmap is drawn into: pixels of its own, unless it has them already. When the

@@ -9,9 +9,11 @@ namespace {
 // A picture box filled with its background colour shares its pixels with every other
 // plain one of the same size and colour until something is drawn into it: the game
 // window's 23 sprite surfaces cost memory only once a roster loads a picture into them.
+// An image that no surface shares any longer is let go.
 QImage PlainImage(int width, int height, QRgb colour, qreal ratio) {
   constexpr qsizetype kKept = 8;
   static QList<QImage> kept;
+  kept.removeIf([](const QImage& image) { return image.isDetached(); });
   const int pixelWidth = qRound(width * ratio);
   const int pixelHeight = qRound(height * ratio);
   for (const QImage& image : kept) {
