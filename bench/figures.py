@@ -41,6 +41,7 @@ SETTLE_SECONDS = 1.0      # before memory is read: what start-up left behind has
 WAKEUP_SECONDS = 3.0      # how long wakeups are counted while a message waits
 DRAINED_SECONDS = 1.5     # after a sound, before counting: the sound has played out
 LONG_CHAPTER_TIMES = 100  # the long chapter is chapter 1's body this many times
+SHORT_MESSAGE_CHARACTERS = 4  # of each of its messages' first line
 POLL_SECONDS = 0.0002
 TITLE_COLOURS = 50        # the title screen's picture is drawn when it shows more colours
 FIRST_CELL = (TEXT.x, TEXT.y, 16, 18)  # the message area's first character cell
@@ -374,6 +375,15 @@ def chapter_waits(story, number):
     return sum(1 for line in chapter_lines(story, number) if line.startswith("8,"))
 
 
+def short_read_on(line):
+    """A message that reads on, with its speaker and the first characters of its first
+    line: typing a chapter 100 times as long in full would take the X server many minutes,
+    and it is the pictures, sprites and messages that could make memory grow, not the
+    length of each."""
+    parts = line[2:].split(",")
+    return "9," + ",".join(parts[:2] + [parts[2][:SHORT_MESSAGE_CHARACTERS] if len(parts) > 2 else ""])
+
+
 def long_story(story):
     """The shipped story with chapter 1 made LONG_CHAPTER_TIMES times as long: its body
     repeated, every message but the first and the last reading on rather than waiting."""
@@ -383,7 +393,8 @@ def long_story(story):
     lines = chapter_lines(story, 1)
     first = next(i for i, line in enumerate(lines) if line.startswith("8,"))
     last = max(i for i, line in enumerate(lines) if line.startswith("8,"))
-    body = [re.sub(r"^8,", "9,", line) for line in lines[first + 1:last]]
+    body = [short_read_on(line) if line.startswith(("8,", "9,")) else line
+            for line in lines[first + 1:last]]
     text = lines[:first + 1] + body * LONG_CHAPTER_TIMES + lines[last:]
     with open(os.path.join(folder, "dat", "c01"), "wb") as f:
         f.write(("\r\n".join(text) + "\r\n").encode("cp932"))
