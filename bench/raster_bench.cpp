@@ -4,15 +4,18 @@
 // ratio as a counter.
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QRandomGenerator>
 #include <chrono>
 
+#include "Cp932.h"
 #include "DrawEffect.h"
 #include "GameState.h"
 #include "Gdi.h"
 #include "Picture.h"
 #include "RasterKeyedRows.h"
+#include "Surface.h"
 
 namespace {
 
@@ -20,6 +23,11 @@ constexpr int kStageWidth = 600;
 constexpr int kStageHeight = 400;
 constexpr int kSlotWidth = 200;
 constexpr ColorRef kKey = Rgb(255, 0, 128);
+constexpr int kTextWidth = 569;
+constexpr int kTextHeight = 81;
+constexpr int kTextPixels = 16;
+constexpr int kCellWidth = 16;
+constexpr int kCellsPerLine = 35;
 
 // A picture in which about one pixel in three is the key, as sprites and event pictures are.
 QImage KeyedImage(int width, int height) {
@@ -140,4 +148,32 @@ void BM_KeyedEventPictureByTheSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyedEventPictureByTheSteps);
 
+// One character typed into the message area as the renderer types it: converted to code
+// page 932 and drawn into its cell.
+void BM_TypeCharacter(benchmark::State& state) {
+  Surface text(kTextWidth, kTextHeight, kWhite);
+  QFont font(QStringLiteral("IPAGothic"));
+  font.setPixelSize(kTextPixels);
+  text.SetFont(font);
+  const QByteArray character = ToCp932(QStringLiteral("時"));
+  int cell = 0;
+  for (auto _ : state) {
+    GdiRect box{(cell++ % kCellsPerLine) * kCellWidth, 0, kTextWidth, kTextHeight};
+    QRect painted;
+    DrawTextA(text.hDC(), character.constData(), -1, &box, 0, &painted);
+    benchmark::DoNotOptimize(painted);
+  }
+}
+BENCHMARK(BM_TypeCharacter);
+
 }  // namespace
+
+// The text needs the application's fonts.
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
