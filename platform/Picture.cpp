@@ -122,6 +122,45 @@ int Picture::Height() const {
   return 0;
 }
 
+namespace {
+
+// The picture file's bytes and a reader over them that has told their format: what both
+// loading and checking a picture start from. A missing file is error 53.
+struct PictureFile {
+  QByteArray bytes;
+  QBuffer buffer;
+  QImageReader reader;
+  QByteArray format;
+
+  explicit PictureFile(const QString& path) {
+    const std::optional<QByteArray> read = ReadDataFile(path, kMostPictureBytesOnDisk);
+    if (!read) throw RuntimeError(RuntimeError::kFileNotFound, path);
+    bytes = *read;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    reader.setDevice(&buffer);
+    reader.setDecideFormatFromContent(true);
+    reader.setAllocationLimit(kMostPictureMegabytes);
+    format = reader.format();
+  }
+};
+
+}  // namespace
+
+void CheckPictureFile(const QString& path) {
+  PictureFile file(path);
+  if (file.format == kIconFormat) {
+    if (!IconDirectorySizes(file.bytes)) {
+      InvalidPicture(path, QStringLiteral("アイコンの画像一覧が不正です。"));
+    }
+    return;
+  }
+  if (!IsBitmapFormat(file.format)) InvalidPicture(path);
+  if (TooLarge(file.reader.size(), kMostPicturePixels)) {
+    InvalidPicture(path, QStringLiteral("画像が大きすぎます。"));
+  }
+}
+
 Picture LoadPicture(const QString& path) {
   const std::optional<QByteArray> bytes = ReadDataFile(path, kMostPictureBytesOnDisk);
   if (!bytes) throw RuntimeError(RuntimeError::kFileNotFound, path);

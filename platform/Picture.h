@@ -34,3 +34,8 @@ class Picture {
 // that is none of those formats, or that would cost more to decode than any picture may
 // (too many pixels or icon images), is error 481.
 Picture LoadPicture(const QString& path);
+
+// Raises what LoadPicture would for a missing file or one that says it is no picture, or
+// too large a one, without decoding it. A file that says it is a picture but whose pixels
+// are broken is found only when it is loaded.
+void CheckPictureFile(const QString& path);

@@ -1,6 +1,7 @@
 #include "Surface.h"
 
 #include <QList>
+#include <utility>
 
 #include "Cp932.h"
 
@@ -49,11 +50,35 @@ Surface::~Surface() {
   DeleteDC(dc_);
 }
 
+HDC Surface::hDC() const {
+  LoadPending();
+  return dc_;
+}
+
 const QImage& Surface::Image() const {
+  LoadPending();
   return image_->image;
 }
 
+const Picture& Surface::GetPicture() const {
+  LoadPending();
+  return picture_;
+}
+
+void Surface::SetPictureOnFirstUse(std::function<Picture()> load) {
+  pendingLoad_ = std::move(load);
+}
+
+// Loading the picture now is what the surface would have looked like all along, so it may
+// happen behind a const accessor.
+void Surface::LoadPending() const {
+  if (!pendingLoad_) return;
+  const std::function<Picture()> load = std::exchange(const_cast<Surface*>(this)->pendingLoad_, {});
+  const_cast<Surface*>(this)->SetPicture(load());
+}
+
 void Surface::SetBackColor(ColorRef color) {
+  LoadPending();  // the picture is laid on the colour the surface had when it was given
   backColor_ = color;
   SetBkColor(dc_, color);
 }
@@ -102,6 +127,7 @@ void Surface::SetPixelRatio(qreal ratio) {
 }
 
 void Surface::Cls() {
+  LoadPending();
   FillWithBackColor();
   Refresh();
 }
@@ -120,6 +146,7 @@ void Surface::Refresh(const QRect& area) {
 }
 
 void Surface::SetPicture(const Picture& picture) {
+  pendingLoad_ = {};
   picture_ = picture;
   FillWithBackColor();
   switch (picture_.Type()) {

@@ -20,7 +20,7 @@ class Surface {
   int Width() const { return width_; }
   int Height() const { return height_; }
   // The context that draws into the persistent image.
-  HDC hDC() const { return dc_; }
+  HDC hDC() const;
   const QImage& Image() const;
 
   // Device pixels per pixel of the image, 1 unless set. A surface that only text is drawn
@@ -46,7 +46,10 @@ class Surface {
   // Loading a picture replaces the image by the background colour with the picture at its
   // own size at the top-left corner (an icon with its own transparency); shown at once.
   void SetPicture(const Picture& picture);
-  const Picture& GetPicture() const { return picture_; }
+  const Picture& GetPicture() const;
+  // The same as SetPicture(load()), done when the picture or the image is first asked for,
+  // so that a picture that is never shown is never decoded.
+  void SetPictureOnFirstUse(std::function<Picture()> load);
 
   // For a visible surface: how to repaint its widget at once (QWidget::repaint).
   void SetRepaint(std::function<void()> repaintNow) { repaintNow_ = std::move(repaintNow); }
@@ -66,6 +69,7 @@ class Surface {
     QFont font;
     ColorRef colour;
   };
+  void LoadPending() const;
 
   HDC dc_ = nullptr;
   HBITMAP image_ = nullptr;
@@ -77,6 +81,7 @@ class Surface {
   std::vector<DrawnText> drawnTexts_;
   ColorRef backColor_;
   Picture picture_;
+  std::function<Picture()> pendingLoad_;
   std::function<void()> repaintNow_;
   std::function<void(const QRect&)> repaintArea_;
 };

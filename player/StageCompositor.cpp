@@ -95,6 +95,10 @@ void LoadSpriteRoster(Stage& stage, const QString& list) {
     int16_t& id = g.SpriteIds[static_cast<size_t>(i)];
     id = ToInt16(items[i]);
     if (id < 0) id = Neg16(id);
-    CharaSurface(stage, i).SetPicture(LoadPicture(SpritePicturePath(id)));
+    // A missing file or one that is no picture is an error here, at the roster, but the
+    // pixels are decoded only when the sprite is first shown.
+    const QString path = SpritePicturePath(id);
+    CheckPictureFile(path);
+    CharaSurface(stage, i).SetPictureOnFirstUse([path] { return LoadPicture(path); });
   }
 }

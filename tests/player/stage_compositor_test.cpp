@@ -218,6 +218,24 @@ TEST_F(StageCompositorTest, RosterFaults) {
   EXPECT_EQ(ErrorNumberOf([&] { LoadSpriteRoster(s.stage, "50"); }), RuntimeError::kFileNotFound);
 }
 
+// The roster checks every file at its line, but a sprite's pixels are decoded only when it
+// is first shown, so that sprites not yet on stage cost no memory: a file rewritten in
+// between shows as it is then.
+TEST_F(StageCompositorTest, ARosterChecksItsFilesAtOnceAndDecodesASpriteWhenFirstShown) {
+  story.File("img/qa09", "not a picture at all");
+  EXPECT_EQ(ErrorNumberOf([&] { LoadSpriteRoster(s.stage, "1,9"); }),
+            RuntimeError::kInvalidPicture);
+
+  ShowBackground(s.stage, 1);
+  LoadSpriteRoster(s.stage, "1,2");
+  story.Picture("qa01", Solid(200, 400, kGreen));
+  ShowSprite(s.stage, 1, 1);
+  EXPECT_EQ(s.At(LeftHalf(1), 100), kGreen);
+  story.Picture("qa01", Solid(200, 400, kCyan));
+  ShowSprite(s.stage, 2, 1);
+  EXPECT_EQ(s.At(LeftHalf(2), 100), kGreen) << "decoded once, at the first show";
+}
+
 TEST_F(StageCompositorTest, PictureFaultsLeaveTheStageAlone) {
   story.File("img/back09", "not a picture at all");
   ShowBackground(s.stage, 1);
