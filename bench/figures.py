@@ -32,7 +32,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 from Xlib import X, XK, protocol  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
 
-from game_window import GAME_TITLE, TEXT, GameView  # noqa: E402
+from game_window import GAME_SIZE, GAME_TITLE, TEXT, GameView  # noqa: E402
 from harness import PROGRAM_NAME, XServer, wait_until, write_settings  # noqa: E402
 from title_screen import CHAPTER_BUTTONS, CHOICES, TITLE_SIZE  # noqa: E402
 
@@ -152,9 +152,9 @@ class Run:
     def window(self, title=None, size=None, timeout=20):
         def find():
             for w in self.xserver.windows():
-                if title is not None and w.title == title:
-                    return w
-                if size is not None and (w.width, w.height) == size and w.title in ("", PROGRAM_NAME):
+                if size is not None and (w.width, w.height) != size:
+                    continue
+                if w.title == title or (title is None and w.title in ("", PROGRAM_NAME)):
                     return w
             return None
         return wait_until(find, timeout, "the window %s" % (title or size,))
@@ -236,7 +236,7 @@ def title_figures(xserver, binary, story):
         start_ms = (time.monotonic() - run.started) * 1000
         time.sleep(0.5)
         clicked = click_at(xserver, title, CHOICES["new"])
-        game = run.window(title=GAME_TITLE)
+        game = run.window(title=GAME_TITLE, size=GAME_SIZE)
         wait_for(lambda: first_cell(fb, game) != WHITE_CELL, 20, "the first character")
         new_ms = (time.monotonic() - clicked) * 1000 - START_TIMER_MS - pause_before_first_message(story, 0)
         fb.close()
@@ -260,7 +260,7 @@ def open_chapter_one(xserver, run):
     select = wait_until(lambda: [w for w in xserver.windows() if (w.width, w.height) == (300, 300)
                                  and w.id != title.id], 20, "chapter select")[0]
     xserver.click(select, *CHAPTER_BUTTONS[0].centre())
-    game = run.window(title=GAME_TITLE)
+    game = run.window(title=GAME_TITLE, size=GAME_SIZE)
     wait_until(lambda: marker_shown(xserver, game), 30, "chapter 1's first message")
     return game
 
