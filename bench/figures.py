@@ -33,7 +33,7 @@ from Xlib import X, XK, protocol  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
 
 from game_window import GAME_SIZE, GAME_TITLE, TEXT, GameView  # noqa: E402
-from harness import PROGRAM_NAME, XServer, wait_until, write_settings  # noqa: E402
+from harness import DISPLAY_NAME, PROGRAM_NAME, XServer, wait_until, write_settings  # noqa: E402
 from title_screen import CHAPTER_BUTTONS, CHOICES, TITLE_SIZE  # noqa: E402
 
 START_TIMER_MS = 100      # the game window's start timer, which the script waits for anyway
@@ -154,7 +154,7 @@ class Run:
             for w in self.xserver.windows():
                 if size is not None and (w.width, w.height) != size:
                     continue
-                if w.title == title or (title is None and w.title in ("", PROGRAM_NAME)):
+                if w.title == title or (title is None and w.title in ("", PROGRAM_NAME, DISPLAY_NAME)):
                     return w
             return None
         return wait_until(find, timeout, "the window %s" % (title or size,))
@@ -289,7 +289,7 @@ def play_chapter(xserver, game, on_message=None, messages_wanted=None):
                     drawn = time.monotonic()
                 else:
                     time.sleep(POLL_SECONDS)
-            if not xserver.windows_titled(GAME_TITLE):
+            if not xserver.is_viewable(game.id):
                 return messages  # the chapter has ended
             if drawn is None:
                 continue  # a message whose first character has no ink
@@ -450,6 +450,8 @@ FIGURES = [
 
 
 def trial(xserver, build, story, long_story_folder, floor):
+    """Every figure of one build, once; the long chapter only when long_story_folder is
+    given."""
     binary = os.path.join(build, "mf_noctil")
     figures = {}
     figures.update(keyed_ratio(os.path.join(build, "bench", "raster_bench")))
@@ -482,13 +484,15 @@ def main():
     parser.add_argument("build", nargs="?", default=os.path.join(ROOT, "build"))
     parser.add_argument("--before", help="another build to measure beside it, in the same run")
     parser.add_argument("--trials", type=int, default=5)
-    parser.add_argument("--no-long-chapter", action="store_true",
-                        help="leave out the long chapter, which takes a minute or more a trial")
+    parser.add_argument("--long-chapter-trials", type=int,
+                        help="play the long chapter, which takes a minute or more, in only "
+                             "this many of the trials (0: leave it out)")
     args = parser.parse_args()
     story = os.environ.get("MF_STORY_DIR", os.path.join(ROOT, "data"))
     floor_binary = os.path.join(args.build, "bench", "mf_floor")
     builds = [("after", args.build)] + ([("before", args.before)] if args.before else [])
-    long_folder = None if args.no_long_chapter else long_story(story)
+    long_trials = args.trials if args.long_chapter_trials is None else args.long_chapter_trials
+    long_folder = long_story(story) if long_trials > 0 else None
     xserver = XServer()
     results = {name: [] for name, _ in builds}
     floors = []
@@ -497,7 +501,8 @@ def main():
             floor = floor_figures(xserver, floor_binary)
             floors.append(floor)
             for name, build in (builds if number % 2 == 0 else builds[::-1]):
-                results[name].append(trial(xserver, build, story, long_folder, floor))
+                long_chapter = long_folder if number < long_trials else None
+                results[name].append(trial(xserver, build, story, long_chapter, floor))
                 print("trial %d, %s: %s" % (number + 1, name, {k: round(v, 2) for k, v in results[name][-1].items() if v is not None}),
                       file=sys.stderr, flush=True)
     finally:
@@ -505,8 +510,8 @@ def main():
         if long_folder:
             shutil.rmtree(long_folder, ignore_errors=True)
     load = os.getloadavg()
-    print("%d trials, min / median / max; load average %.1f %.1f %.1f; %d processors"
-          % (args.trials, load[0], load[1], load[2], os.cpu_count()))
+    print("%d trials (the long chapter in %d), min / median / max; load average %.1f %.1f %.1f; %d processors"
+          % (args.trials, min(long_trials, args.trials), load[0], load[1], load[2], os.cpu_count()))
     print("floor: start to its text %s ms, resident %s MiB"
           % (spread([f["start"] for f in floors]), spread([f["rss"] / MIB for f in floors])))
     names = [name for name, _ in builds][::-1]
