@@ -327,7 +327,9 @@ int DrawTextA(HDC dc, const char* text, int length, GdiRect* rect, unsigned, QRe
   const QString characters = FromCp932(QByteArray(text, size));
   const QRect box(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
   // A rectangle with nothing inside shows nothing, but the text still has its height.
-  if (box.isEmpty()) return QFontMetrics(dc->font).height() * (characters.count(u'\n') + 1);
+  if (box.isEmpty()) {
+    return QFontMetrics(dc->font).height() * static_cast<int>(characters.count(u'\n') + 1);
+  }
   QPainter painter(&dc->bitmap->image);
   painter.setClipRect(box);
   painter.setFont(dc->font);

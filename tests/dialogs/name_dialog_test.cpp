@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"FullWidthSpaceAround", QStringLiteral("\u3000ミナト"),
                                 QStringLiteral("\u3000ミナト")},
                       EntryCase{"Plain", QStringLiteral("ミナト"), QStringLiteral("ミナト")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // The store is written at OK, before anything else runs, and only the name is.
 TEST_F(NameDialogTest, TheSettingsFileHoldsTheNameRightAfterOk) {

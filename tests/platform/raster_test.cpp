@@ -565,13 +565,14 @@ QByteArray IconFile(const QList<QImage>& images) {
   QDataStream out(&file, QIODevice::WriteOnly);
   out.setByteOrder(QDataStream::LittleEndian);
   out << quint16(0) << quint16(1) << quint16(images.size());
-  quint32 offset = 6 + 16 * images.size();
+  quint32 offset = static_cast<quint32>(6 + 16 * images.size());
   for (int i = 0; i < images.size(); ++i) {
     out << quint8(images[i].width()) << quint8(images[i].height()) << quint8(0) << quint8(0)
         << quint16(1) << quint16(32) << quint32(bodies[i].size()) << offset;
-    offset += bodies[i].size();
+    offset += static_cast<quint32>(bodies[i].size());
   }
-  for (const QByteArray& body : bodies) out.writeRawData(body.constData(), body.size());
+  for (const QByteArray& body : bodies)
+    out.writeRawData(body.constData(), static_cast<int>(body.size()));
   return file;
 }
 

@@ -26,7 +26,7 @@ std::vector<uint8_t> MonochromeBits(const Grid& grid) {
   std::vector<uint8_t> bits(stride * grid.size(), 0);
   for (size_t y = 0; y < grid.size(); ++y) {
     for (size_t x = 0; x < grid[y].size(); ++x) {
-      if (grid[y][x] == '1') bits[y * stride + x / 8] |= 0x80 >> (x % 8);
+      if (grid[y][x] == '1') bits[y * stride + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
     }
   }
   return bits;

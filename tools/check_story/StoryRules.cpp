@@ -157,7 +157,7 @@ QStringList ChapterRules::Before(const QString& line) {
       return problems << Message(command.unicode(), argument);
     case u'A':
       runOnLine_ = 0;
-      Cover(View::kBlack);
+      Cover(View::kBlackStage);
       return problems;
     case u'B':
       Roster(argument);
@@ -229,10 +229,10 @@ QStringList ChapterRules::Background(const QString& argument) {
   if (!n) return {};
   if (*n == -1) {
     coverage_.Mark(QStringLiteral("background black 3,-1"));
-    Cover(View::kBlack);
+    Cover(View::kBlackStage);
   } else if (*n == 0) {
     coverage_.Mark(QStringLiteral("background white 3,0"));
-    Cover(View::kWhite);
+    Cover(View::kWhiteStage);
   } else {
     Cover(View::kBackground);
     return CoversTheStage(BackgroundPath(*n));
@@ -243,7 +243,7 @@ QStringList ChapterRules::Background(const QString& argument) {
 QStringList ChapterRules::EventPicture(const QString& argument) {
   const std::optional<int16_t> n = NumberOf(argument);
   if (!n) return {};
-  const bool plain = view_ == View::kBlack || view_ == View::kWhite;
+  const bool plain = view_ == View::kBlackStage || view_ == View::kWhiteStage;
   QStringList problems;
   if (*n == 0) {
     coverage_.Mark(QStringLiteral("event removed 4,00"));

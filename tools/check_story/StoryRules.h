@@ -33,7 +33,7 @@ class ChapterRules {
 
  private:
   // What the stage shows, as far as the script decides it.
-  enum class View { kBlack, kWhite, kBackground, kEvent, kKeyedEvent };
+  enum class View { kBlackStage, kWhiteStage, kBackground, kEvent, kKeyedEvent };
 
   QStringList Pause(const QString& argument);
   QStringList Sound(char16_t command, const QString& argument);
@@ -48,7 +48,7 @@ class ChapterRules {
 
   int chapter_;
   StoryCoverage& coverage_;
-  View view_ = View::kBlack;
+  View view_ = View::kBlackStage;
   std::array<int16_t, 3> slots_{};  // sprite codes standing in slots 1..3, without sign
   int runOnLine_ = 0;               // the line of a "9" message still standing, or 0
   // The sound started by a "2" line that may still be playing: nothing since has waited
