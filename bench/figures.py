@@ -386,14 +386,17 @@ def short_read_on(line):
 
 def long_story(story):
     """The shipped story with chapter 1 made LONG_CHAPTER_TIMES times as long: its body
-    repeated, every message but the first and the last reading on rather than waiting."""
+    repeated, every message but the first and the last reading on rather than waiting,
+    and every sound started without waiting for it to end (a waiting sound holds for its
+    length even with sound off)."""
     folder = tempfile.mkdtemp(prefix="mf-bench-story-")
     for part in ("dat", "img", "snd"):
         shutil.copytree(os.path.join(story, part), os.path.join(folder, part))
     lines = chapter_lines(story, 1)
     first = next(i for i, line in enumerate(lines) if line.startswith("8,"))
     last = max(i for i, line in enumerate(lines) if line.startswith("8,"))
-    body = [short_read_on(line) if line.startswith(("8,", "9,")) else line
+    body = [short_read_on(line) if line.startswith(("8,", "9,")) else
+            "2," + line[2:] if line.startswith("1,") else line
             for line in lines[first + 1:last]]
     text = lines[:first + 1] + body * LONG_CHAPTER_TIMES + lines[last:]
     with open(os.path.join(folder, "dat", "c01"), "wb") as f:
