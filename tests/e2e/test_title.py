@@ -153,7 +153,8 @@ class TitleTest(ProgramTest):
         self.click(dialog, SETTINGS_OK)
         wait_until(lambda: self.run_.settings().get("Chapter_no") == "1", 10, "progress 1 stored")
         self.close_game(game)
-        self.assertEqual(self.choice("about"), about, "a choice once shown stays shown")
+        # The title is drawn again where the game window stood: wait for it, not a fixed time.
+        wait_until(lambda: self.choice("about") == about, 10, "the About choice shown as before")
 
     # ---- chapter select
 
