@@ -443,7 +443,9 @@ class XServer:
         return env
 
     def xdotool(self, *args):
-        subprocess.run(["xdotool", *args], env=self.env(), check=True, capture_output=True)
+        result = subprocess.run(["xdotool", *args], env=self.env(), capture_output=True, text=True)
+        if result.returncode != 0:
+            raise RuntimeError("xdotool %s failed: %s" % (" ".join(args), result.stderr))
 
     def click(self, window, x, y):
         """A left click at x, y of the window's client area. The pointer is then parked
