@@ -112,9 +112,12 @@ class FullStoryTest(ProgramTest):
         wait_until(lambda: self.run_.settings().get("Chara_nm") == PLAYER_NAME, 10,
                    lambda: "the chosen name stored, not %r" % self.run_.settings_text())
 
-        # The prologue's end offers the settings dialog.
+        # The prologue's end offers the settings dialog. Its typing at the new game's
+        # speed takes most of the play-through's time on a loaded machine: it has what
+        # is left of the whole budget, as the chapters after it do.
         self.advance_until(game, lambda: self.dialog_over(title, SETTINGS_SIZE),
-                           "the settings dialog after the prologue", 300)
+                           "the settings dialog after the prologue",
+                           PLAY_THROUGH_SECONDS - (time.monotonic() - start))
         settings = self.dialog_over(title, SETTINGS_SIZE)
         self.click(settings, SPEED_OPTIONS["最速"])
         self.click(settings, SETTINGS_OK)
