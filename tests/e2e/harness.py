@@ -25,6 +25,7 @@ import unittest
 import wave
 
 from Xlib import X, display as xdisplay, protocol
+from Xlib.ext import xtest
 
 SCREEN_WIDTH = 1024
 SCREEN_HEIGHT = 768
@@ -463,8 +464,23 @@ class XServer:
         the window that is gone, which is no failure of the key."""
         result = subprocess.run(["xdotool", "key", "--window", str(window.id), *keys],
                                 env=self.env(), capture_output=True, text=True)
+        self.release_held_keys()
         if result.returncode != 0 and self.is_viewable(window.id):
             raise RuntimeError("xdotool key failed: %s" % result.stderr)
+
+    def release_held_keys(self):
+        """Lets go of any key the server still holds down. xdotool sends a key to the
+        window with the focus through XTEST and to another window as an event: when the
+        key moves the focus (Enter opening a dialog) between its press and its release,
+        the press went the one way and the release the other, and the server holds the
+        key down, repeating it into whatever window has the focus next: the next test's
+        title screen then chooses its highlighted End by itself."""
+        keymap = self.x.query_keymap()
+        for index, bits in enumerate(keymap):
+            for bit in range(8):
+                if bits >> bit & 1:
+                    xtest.fake_input(self.x, X.KeyRelease, index * 8 + bit)
+        self.x.sync()
 
     def close(self, window):
         """Asks the window to close, as a window manager's close button does."""
