@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "FileEditLock.h"
+
 namespace {
 
 const QString kTemporarySuffix = QStringLiteral(".new-");
@@ -30,10 +32,6 @@ QString ReasonOf(int error) {
   }
 }
 
-[[noreturn]] void Fail(int error) {
-  throw FileReplaceError(ReasonOf(error));
-}
-
 // Closes the descriptor and removes the temporary file unless it was committed.
 class TemporaryFile {
  public:
@@ -43,7 +41,7 @@ class TemporaryFile {
     for (int attempt = 1;; ++attempt) {
       name_ = pattern;
       fd_ = mkostemp(name_.data(), O_CLOEXEC);
-      if (fd_ < 0) Fail(errno);
+      if (fd_ < 0) ThrowFileReplaceError(errno);
       // Held for the whole write, so that the start-up clean-up of another run passes
       // over it; one that removed it before the lock was taken means starting again.
       struct stat status {};
@@ -52,7 +50,7 @@ class TemporaryFile {
       if (locked && status.st_nlink > 0) return;
       if (!locked) unlink(name_.constData());
       close(fd_);
-      if (!locked || attempt == kAttempts) Fail(locked ? EEXIST : error);
+      if (!locked || attempt == kAttempts) ThrowFileReplaceError(locked ? EEXIST : error);
     }
   }
   ~TemporaryFile() {
@@ -79,7 +77,7 @@ void WriteAll(int fd, const QByteArray& bytes) {
     const ssize_t written = write(fd, data, left);
     if (written < 0) {
       if (errno == EINTR) continue;
-      Fail(errno);
+      ThrowFileReplaceError(errno);
     }
     data += written;
     left -= static_cast<size_t>(written);
@@ -114,17 +112,17 @@ void StampAfter(int fd, const struct stat* old) {
     }
   }
   const timespec times[2] = {{0, UTIME_OMIT}, now};
-  if (futimens(fd, times) != 0) Fail(errno);
+  if (futimens(fd, times) != 0) ThrowFileReplaceError(errno);
 }
 
 void SyncFolder(const QString& folder) {
   const int fd = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) Fail(errno);
+  if (fd < 0) ThrowFileReplaceError(errno);
   const int result = fsync(fd);
   const int error = errno;
   close(fd);
   // Some file systems cannot sync a folder; the rename is then as durable as they allow.
-  if (result != 0 && error != EINVAL) Fail(error);
+  if (result != 0 && error != EINVAL) ThrowFileReplaceError(error);
 }
 
 QString TargetOf(const QString& path) {
@@ -136,22 +134,27 @@ QString TargetOf(const QString& path) {
 
 }  // namespace
 
+void ThrowFileReplaceError(int error) {
+  throw FileReplaceError(ReasonOf(error));
+}
+
 bool ReplaceFileWhole(const QString& path, const QByteArray& bytes,
                       const std::function<bool(const QString& written)>& accept) {
   const QString target = TargetOf(path);
   const QString folder = QFileInfo(target).absolutePath();
-  if (!QDir().mkpath(folder)) Fail(QFileInfo(folder).exists() ? ENOTDIR : EACCES);
+  if (!QDir().mkpath(folder)) ThrowFileReplaceError(QFileInfo(folder).exists() ? ENOTDIR : EACCES);
   struct stat old {};
   const bool hasOld = stat(QFile::encodeName(target).constData(), &old) == 0;
-  if (hasOld && !S_ISREG(old.st_mode)) Fail(EISDIR);
+  if (hasOld && !S_ISREG(old.st_mode)) ThrowFileReplaceError(EISDIR);
 
   TemporaryFile file(target);
   WriteAll(file.fd(), bytes);
-  if (fchmod(file.fd(), ModeFor(hasOld ? &old : nullptr)) != 0) Fail(errno);
+  if (fchmod(file.fd(), ModeFor(hasOld ? &old : nullptr)) != 0) ThrowFileReplaceError(errno);
   StampAfter(file.fd(), hasOld ? &old : nullptr);
-  if (fsync(file.fd()) != 0) Fail(errno);
+  if (fsync(file.fd()) != 0) ThrowFileReplaceError(errno);
   if (!accept(QFile::decodeName(file.name()))) return false;
-  if (rename(file.name().constData(), QFile::encodeName(target).constData()) != 0) Fail(errno);
+  if (rename(file.name().constData(), QFile::encodeName(target).constData()) != 0)
+    ThrowFileReplaceError(errno);
   file.Committed();
   SyncFolder(folder);
   return true;
@@ -162,11 +165,5 @@ void RemoveStaleTemporaryFiles(const QString& path) {
   const QDir folder = info.absoluteDir();
   const QStringList names =
       folder.entryList({info.fileName() + kTemporarySuffix + u'*'}, QDir::Files | QDir::Hidden);
-  for (const QString& name : names) {
-    const QByteArray file = QFile::encodeName(folder.filePath(name));
-    const int fd = open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) continue;
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(file.constData());
-    close(fd);
-  }
+  for (const QString& name : names) RemoveUnlockedFile(folder.filePath(name));
 }

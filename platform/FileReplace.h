@@ -19,6 +19,9 @@ class FileReplaceError {
   QString reason_;
 };
 
+// Throws the FileReplaceError of a failed system call's error number.
+[[noreturn]] void ThrowFileReplaceError(int error);
+
 // Replaces the file at path (the file a symbolic link there points to) by bytes, creating
 // its folder when missing. accept sees the complete temporary file before it replaces the
 // old one; when it answers false nothing changes and the answer is false. A write that

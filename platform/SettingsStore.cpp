@@ -2,12 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QMap>
 #include <QSettings>
 #include <QVariant>
 
 #include "EndSignals.h"
+#include "FileEditLock.h"
 #include "FileReplace.h"
 #include "IniText.h"
 #include "IniValue.h"
@@ -22,19 +22,14 @@ QString Path(const QString& section, const QString& key) {
 }
 
 // What earlier versions of the program, or a kill in the middle of a save, may have left
-// beside the settings file: QSettings' lock file, the room claimed for a save, temporary
-// files. Cleared at the first use of the store in a run.
+// beside the settings file: the lock file of a save (also QSettings'), the room claimed
+// for a save, temporary files. Cleared at the first use of the store in a run.
 void RemoveStaleFilesOnce(const QString& fileName) {
   static bool done = false;
   if (done) return;
   done = true;
   QFile::remove(fileName + QStringLiteral(".room"));
-  const QString lock = fileName + QStringLiteral(".lock");
-  if (QFileInfo::exists(lock)) {
-    // Taken only when no live process holds it; unlocking removes it.
-    QLockFile stale(lock);
-    if (stale.tryLock(0)) stale.unlock();
-  }
+  RemoveStaleEditLock(fileName);
   RemoveStaleTemporaryFiles(fileName);
 }
 
@@ -73,6 +68,39 @@ QByteArray FileContents(const QString& fileName) {
   return bytes;
 }
 
+// Whether the edited text is the file as it stands, so that the save changes nothing.
+bool ChangesNothing(const QString& fileName, const QByteArray& old, const QByteArray& text) {
+  return text == old && QFileInfo::exists(fileName);
+}
+
+// The file edited as it is on disk now, under the lock: true once it is replaced, false
+// when no edit of it reads back as it should.
+bool SaveEdited(const QString& fileName, const QString& section, const QString& key,
+                const QString& value) {
+  const QByteArray old = FileContents(fileName);
+  const QByteArray text = IniTextWithValue(old, section, key, value);
+  if (ChangesNothing(fileName, old, text)) return true;
+  // The file is edited as text so that nothing else in it changes; what QSettings reads
+  // from the written file must be the old settings with this one value new.
+  SettingsMap expected = SettingsInFile(fileName);
+  const bool keyIsNew = !expected.contains(Path(section, key));
+  expected.insert(Path(section, key), value);
+  const auto readsAsExpected = [&](const QString& written) {
+    return SettingsInFile(written) == expected;
+  };
+  if (ReplaceFileWhole(fileName, text, readsAsExpected)) return true;
+  // A few files cannot be edited in place so that QSettings reads what it should: a
+  // quote left open at the end swallows whatever is added after it. A new key then goes
+  // in front, and failing that the file is written whole, with every key QSettings
+  // reads in it.
+  if (keyIsNew && ReplaceFileWhole(fileName, IniTextWithGroupFirst(old, section, key, value),
+                                   readsAsExpected)) {
+    return true;
+  }
+  const std::optional<QByteArray> whole = IniTextOfSettings(expected);
+  return whole && ReplaceFileWhole(fileName, *whole, readsAsExpected);
+}
+
 }  // namespace
 
 QMap<QString, QVariant> SettingsInFile(const QString& path) {
@@ -102,29 +130,15 @@ void SaveSetting(const QString& application, const QString& section, const QStri
                  const QString& value) {
   const QString fileName = StoreFileName(application);
   const EndSignalsHeld held;
-  const QByteArray old = FileContents(fileName);
-  const QByteArray text = IniTextWithValue(old, section, key, value);
-  if (text == old && QFileInfo::exists(fileName)) return;
-  // The file is edited as text so that nothing else in it changes; what QSettings reads
-  // from the written file must be the old settings with this one value new.
-  SettingsMap expected = SettingsInFile(fileName);
-  const bool keyIsNew = !expected.contains(Path(section, key));
-  expected.insert(Path(section, key), value);
-  const auto readsAsExpected = [&](const QString& written) {
-    return SettingsInFile(written) == expected;
-  };
+  // A value already stored needs neither a write nor the lock, so that such a save also
+  // succeeds where nothing can be written.
+  const QByteArray now = FileContents(fileName);
+  if (ChangesNothing(fileName, now, IniTextWithValue(now, section, key, value))) return;
   try {
-    if (ReplaceFileWhole(fileName, text, readsAsExpected)) return;
-    // A few files cannot be edited in place so that QSettings reads what it should: a
-    // quote left open at the end swallows whatever is added after it. A new key then goes
-    // in front, and failing that the file is written whole, with every key QSettings
-    // reads in it.
-    if (keyIsNew && ReplaceFileWhole(fileName, IniTextWithGroupFirst(old, section, key, value),
-                                     readsAsExpected)) {
-      return;
-    }
-    const std::optional<QByteArray> whole = IniTextOfSettings(expected);
-    if (whole && ReplaceFileWhole(fileName, *whole, readsAsExpected)) return;
+    // Another running copy of the game may save at the same instant: it waits, and
+    // edits the file with this value in, rather than put back what it read before.
+    const FileEditLock lock(fileName);
+    if (SaveEdited(fileName, section, key, value)) return;
   } catch (const FileReplaceError& error) {
     CannotWrite(fileName, error.reason());
   }

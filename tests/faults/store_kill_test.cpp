@@ -2,7 +2,8 @@
 // over a file with a large group of another program's: the file always parses, each key
 // holds an old or a new value, every foreign line is kept, and the next start cleans up
 // what a kill left and writes again. An end signal waits until the write is done, so it
-// leaves nothing behind.
+// leaves nothing behind. Two programs saving at the same instants take turns: neither
+// save undoes the other's.
 //
 // MF_FAULT_TRIALS sets the number of trials of each kind (default below).
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ std::map<QString, std::set<QString>> AllowedValues() {
 // the test sees which signal ended it.
 class Writer {
  public:
-  Writer(const QString& config, const char* mode) {
+  Writer(const QString& config, std::vector<const char*> modeAndArguments) {
     const QByteArray configVariable = "XDG_CONFIG_HOME=" + config.toLocal8Bit();
     std::vector<char*> environment;
     for (char** v = environ; *v; ++v) {
@@ -80,15 +81,17 @@ class Writer {
     }
     environment.push_back(const_cast<char*>(configVariable.constData()));
     environment.push_back(nullptr);
-    char* arguments[] = {const_cast<char*>(MF_STORE_WRITER), const_cast<char*>(mode), nullptr};
+    std::vector<char*> arguments{const_cast<char*>(MF_STORE_WRITER)};
+    for (const char* argument : modeAndArguments) arguments.push_back(const_cast<char*>(argument));
+    arguments.push_back(nullptr);
     int output[2] = {-1, -1};
     if (pipe(output) != 0) ADD_FAILURE() << "no pipe";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, output[0]);
-    if (posix_spawn(&pid_, MF_STORE_WRITER, &actions, nullptr, arguments, environment.data()) !=
-        0) {
+    if (posix_spawn(&pid_, MF_STORE_WRITER, &actions, nullptr, arguments.data(),
+                    environment.data()) != 0) {
       ADD_FAILURE() << "cannot start " << MF_STORE_WRITER;
       pid_ = -1;
     }
@@ -177,7 +180,7 @@ class StoreKillTest : public ::testing::Test {
     room.write(QByteArray(4096, '\n'));
     room.close();
 
-    Writer next(config_.path(), "once");
+    Writer next(config_.path(), {"once"});
     const int status = next.Wait();
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the next start's save failed";
     EXPECT_EQ(Files(), QStringList{"mf_noctil.ini"}) << "stale files stayed";
@@ -198,7 +201,7 @@ TEST_F(StoreKillTest, KillsAtRandomInstantsLeaveAWholeFile) {
   int landedInWrites = 0;
   for (int trial = 0; trial < Trials(); ++trial) {
     SCOPED_TRACE(trial);
-    Writer writer(config_.path(), "loop");
+    Writer writer(config_.path(), {"loop"});
     SleepRandomly(writer, trial);
     writer.Signal(SIGKILL);
     writer.Wait();
@@ -216,7 +219,7 @@ TEST_F(StoreKillTest, EndSignalsEndTheProgramAfterTheWriteIsDone) {
   for (int trial = 0; trial < Trials(); ++trial) {
     const int signal = kSignals[trial % std::size(kSignals)];
     SCOPED_TRACE(std::string("trial ") + std::to_string(trial) + ", " + strsignal(signal));
-    Writer writer(config_.path(), "loop");
+    Writer writer(config_.path(), {"loop"});
     SleepRandomly(writer, trial);
     writer.Signal(signal);
     const int status = writer.Wait();
@@ -225,6 +228,27 @@ TEST_F(StoreKillTest, EndSignalsEndTheProgramAfterTheWriteIsDone) {
     ExpectWholeFile();
     if (HasFailure()) break;
   }
+}
+
+// Two copies of the game save at the same instants, round after round, one its progress
+// and the other a display setting. Each checks before every round that its last value is
+// still stored, and at the end both last values are there, beside every foreign line.
+TEST_F(StoreKillTest, TwoCopiesSavingAtOnceKeepEachOthersValues) {
+  constexpr const char* kRounds = "150";
+  Writer progress(config_.path(), {"progress", kRounds});
+  Writer settings(config_.path(), {"settings", kRounds});
+  for (Writer* writer : {&progress, &settings}) {
+    const int status = writer->Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "a copy's save was undone by the other's (status " << status << ")";
+  }
+  QSettings parsed(SettingsFile(), QSettings::IniFormat);
+  EXPECT_EQ(parsed.value("setting/Chapter_no").toString().toStdString(), kRounds);
+  EXPECT_EQ(parsed.value("setting/Message_timer").toString().toStdString(), kRounds);
+  QFile file(SettingsFile());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().endsWith(foreign_)) << "a foreign line was lost or changed";
+  EXPECT_EQ(Files(), QStringList{"mf_noctil.ini"});
 }
 
 }  // namespace

@@ -183,7 +183,8 @@ TEST_F(FullDiskTest, EverySaveCompletesOrKeepsTheOldFile) {
 }
 
 // Root writes into folders without write permission, but not into a read-only file
-// system: every kind of write is refused and the file stays.
+// system: every kind of write is refused and the file stays; a save of what is stored
+// already needs no write and succeeds.
 TEST_F(FullDiskTest, ReadOnlyFileSystemRefusesEveryWrite) {
   const QByteArray old = "[setting]\nChapter_no=3\nChara_nm=ミナ\n";
   WriteSettingsFile(old);
@@ -197,6 +198,7 @@ TEST_F(FullDiskTest, ReadOnlyFileSystemRefusesEveryWrite) {
   EXPECT_EQ(ErrorNumberOf([] { StoreCharaName(QStringLiteral("新")); }),
             RuntimeError::kPermissionDenied);
   EXPECT_EQ(SettingsFileContents(), old);
+  EXPECT_EQ(ErrorNumberOf([] { WriteProgress(3); }), 0) << "a save that changes nothing";
   EXPECT_EQ(FilesInConfigFolder(), QStringList{"mf_noctil.ini"});
   mount("tmpfs", QFile::encodeName(ConfigFolder()).constData(), "tmpfs", MS_REMOUNT, nullptr);
 }
