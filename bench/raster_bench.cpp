@@ -1,13 +1,17 @@
 // The stage's raster work: a plain 600 x 400 copy, the same block through the colour key,
 // and a mirrored 200 x 400 sprite. The keyed block may cost at most 1.5 plain copies (3 on
-// a processor without AVX2); BM_KeyedOverPlain measures both in one run and reports the
-// ratio as a counter.
+// a processor without AVX2); BM_KeyedOverPlain and its kin measure both in one run, on the
+// pictures the game draws, and report the ratio as a counter.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QCoreApplication>
 #include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "Cp932.h"
 #include "DrawEffect.h"
@@ -102,45 +106,148 @@ void BM_MirroredSprite(benchmark::State& state) {
 }
 BENCHMARK(BM_MirroredSprite);
 
-// Both 600 x 400 operations timed side by side in each iteration, so that the ratio comes
-// from one run on one machine under the same load: with the rows the processor is given
-// (AVX2 where it has it), and with the SSE2 baseline every x86-64 processor has.
-void KeyedOverPlain(benchmark::State& state, raster::VectorSet set) {
+// The pictures the keyed 600 x 400 draw is measured on, as the game draws them. Sprites and
+// event pictures are read from the story's pictures beside the program (build/img).
+enum class KeyedCase {
+  // The three sprites of a full stage side by side (qa01, qb01, qc01): figures on the key
+  // colour, about two pixels in five the key, most of it in large areas, edges between.
+  Sprites,
+  // cibent03, the rain laid over the stage: nearly all key, thin streaks across it.
+  Rain,
+  // cibent04, the lantern frame of 300 x 200 scaled to the stage: scaled by two each way.
+  Scaled,
+  // Noise, one pixel in three the key at random: no picture of the game looks like it, but
+  // it leaves no large area of either kind, the worst case for the draw.
+  Noise,
+};
+
+QImage StoryImage(const char* name) {
+  const QImage image(QCoreApplication::applicationDirPath() + QStringLiteral("/../img/") +
+                     QString::fromLatin1(name));
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage SpritesStage() {
+  QImage stage(kStageWidth, kStageHeight, QImage::Format_RGB32);
+  QPainter painter(&stage);
+  int left = 0;
+  for (const char* name : {"qa01", "qb01", "qc01"}) {
+    const QImage sprite = StoryImage(name);
+    if (sprite.isNull()) return QImage();
+    painter.drawImage(left, 0, sprite);
+    left += kSlotWidth;
+  }
+  return stage;
+}
+
+// The picture of a case and the size it is drawn at; a null picture where the story's
+// pictures are not beside the program.
+struct KeyedDraw {
+  QImage picture;
+  int width, height;
+};
+
+KeyedDraw DrawOf(KeyedCase which) {
+  switch (which) {
+    case KeyedCase::Sprites:
+      return {SpritesStage(), kStageWidth, kStageHeight};
+    case KeyedCase::Rain:
+      return {StoryImage("cibent03"), kStageWidth, kStageHeight};
+    case KeyedCase::Scaled:
+      return {StoryImage("cibent04"), kStageWidth, kStageHeight};
+    case KeyedCase::Noise:
+      break;
+  }
+  return {KeyedImage(kStageWidth, kStageHeight), kStageWidth, kStageHeight};
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+// Both 600 x 400 operations are timed one after the other in each iteration, in the order
+// the stage does them (the background copied into work, then the picture keyed over it),
+// so that load on the machine hits both alike. The ratio is that of the two medians, which
+// a few iterations cut short by other programs do not move. Measured with the rows the
+// processor is given (AVX2 where it has it) and with the SSE2 baseline every x86-64
+// processor has.
+void KeyedOverPlain(benchmark::State& state, raster::VectorSet set, KeyedCase which) {
   using Clock = std::chrono::steady_clock;
   if (!raster::ChooseVectorSet(set)) {
     state.SkipWithError("this processor has no AVX2");
     return;
   }
+  const KeyedDraw draw = DrawOf(which);
+  if (draw.picture.isNull()) {
+    state.SkipWithError("the story's pictures are not beside the program (build/img)");
+    return;
+  }
   Game().KeyColor = kKey;
   Stage back(KeyedImage(kStageWidth, kStageHeight));
   Stage work(KeyedImage(kStageWidth, kStageHeight));
-  const Picture picture =
-      Picture::FromBitmap(CreateBitmapFromImage(KeyedImage(kStageWidth, kStageHeight)));
-  Clock::duration plain{}, keyed{};
+  const Picture picture = Picture::FromBitmap(CreateBitmapFromImage(draw.picture));
+  std::vector<double> plain, keyed;
   for (auto _ : state) {
     const auto start = Clock::now();
     BitBlt(work.dc(), 0, 0, kStageWidth, kStageHeight, back.dc(), 0, 0, SRCCOPY);
     benchmark::ClobberMemory();
     const auto copied = Clock::now();
-    DrawTransparent(work.dc(), 0, 0, kStageWidth, kStageHeight, picture);
+    DrawTransparent(work.dc(), 0, 0, draw.width, draw.height, picture);
     benchmark::ClobberMemory();
-    keyed += Clock::now() - copied;
-    plain += copied - start;
+    const auto drawn = Clock::now();
+    plain.push_back(std::chrono::duration<double, std::micro>(copied - start).count());
+    keyed.push_back(std::chrono::duration<double, std::micro>(drawn - copied).count());
   }
-  state.counters["keyed_over_plain"] = static_cast<double>(keyed.count()) /
-                                       static_cast<double>(std::max<Clock::rep>(plain.count(), 1));
+  const double plainMedian = Median(plain);
+  const double keyedMedian = Median(keyed);
+  state.counters["plain_us"] = plainMedian;
+  state.counters["keyed_us"] = keyedMedian;
+  state.counters["keyed_over_plain"] = keyedMedian / std::max(plainMedian, 1e-9);
   raster::ChooseVectorSet(raster::VectorSet::Avx2);
 }
 
 void BM_KeyedOverPlain(benchmark::State& state) {
-  KeyedOverPlain(state, raster::VectorSet::Avx2);
+  KeyedOverPlain(state, raster::VectorSet::Avx2, KeyedCase::Sprites);
 }
 BENCHMARK(BM_KeyedOverPlain);
 
 void BM_KeyedOverPlainBaseline(benchmark::State& state) {
-  KeyedOverPlain(state, raster::VectorSet::Baseline);
+  KeyedOverPlain(state, raster::VectorSet::Baseline, KeyedCase::Sprites);
 }
 BENCHMARK(BM_KeyedOverPlainBaseline);
+
+void BM_KeyedOverPlainRain(benchmark::State& state) {
+  KeyedOverPlain(state, raster::VectorSet::Avx2, KeyedCase::Rain);
+}
+BENCHMARK(BM_KeyedOverPlainRain);
+
+void BM_KeyedOverPlainRainBaseline(benchmark::State& state) {
+  KeyedOverPlain(state, raster::VectorSet::Baseline, KeyedCase::Rain);
+}
+BENCHMARK(BM_KeyedOverPlainRainBaseline);
+
+void BM_KeyedOverPlainScaled(benchmark::State& state) {
+  KeyedOverPlain(state, raster::VectorSet::Avx2, KeyedCase::Scaled);
+}
+BENCHMARK(BM_KeyedOverPlainScaled);
+
+void BM_KeyedOverPlainScaledBaseline(benchmark::State& state) {
+  KeyedOverPlain(state, raster::VectorSet::Baseline, KeyedCase::Scaled);
+}
+BENCHMARK(BM_KeyedOverPlainScaledBaseline);
+
+void BM_KeyedOverPlainNoise(benchmark::State& state) {
+  KeyedOverPlain(state, raster::VectorSet::Avx2, KeyedCase::Noise);
+}
+BENCHMARK(BM_KeyedOverPlainNoise);
+
+void BM_KeyedOverPlainNoiseBaseline(benchmark::State& state) {
+  KeyedOverPlain(state, raster::VectorSet::Baseline, KeyedCase::Noise);
+}
+BENCHMARK(BM_KeyedOverPlainNoiseBaseline);
 
 // The same draw by the sixteen steps of scratch copies, mask, cut and paint, for scale.
 void BM_KeyedEventPictureByTheSteps(benchmark::State& state) {
