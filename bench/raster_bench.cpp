@@ -4,8 +4,8 @@
 // pictures the game draws, and report the ratio as a counter.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>

@@ -1,5 +1,7 @@
 #include "RasterKeyedRows.h"
 
+#include <cstdint>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define MF_X86_VECTORS 1
@@ -11,14 +13,27 @@ namespace {
 constexpr QRgb kRgb = 0x00FFFFFF;
 constexpr QRgb kAlpha = 0xFF000000;
 
-void PlainRightwards(QRgb* d, const QRgb* s, int n, QRgb key) {
-  for (int i = 0; i < n; ++i) d[i] = KeyedPixel(d[i], s[i], key);
-}
-void PlainLeftwards(QRgb* d, const QRgb* s, int n, QRgb key) {
-  for (int i = 0; i < n; ++i) d[i] = KeyedPixel(d[i], s[-i], key);
+// kStep 1: d[i] meets s[i]; kStep -1: d[i] meets s[-i], a mirror.
+template <int kStep>
+void PlainRow(QRgb* d, const QRgb* s, int n, QRgb key) {
+  for (int i = 0; i < n; ++i) d[i] = KeyedPixel(d[i], s[kStep * i], key);
 }
 
 #ifdef MF_X86_VECTORS
+
+// A row is worked in blocks of a vector's pixels. Keying a pixel twice gives what keying it
+// once gives, so a row of at least one block needs no pixel-by-pixel head or tail: its first
+// block is drawn where it starts, the blocks after it where the destination is aligned to
+// the vector (the first of them may overlap the first block), and its last block where it
+// ends (overlapping the one before). The aligned loads and stores of the destination never
+// cross a cache line.
+
+// The number of pixels from d to the first pixel after it that starts an aligned block.
+inline int ToNextAlignedBlock(const QRgb* d, int blockPixels) {
+  const auto bytes = static_cast<int>(reinterpret_cast<uintptr_t>(d) %
+                                      (sizeof(QRgb) * static_cast<unsigned>(blockPixels)));
+  return blockPixels - bytes / static_cast<int>(sizeof(QRgb));
+}
 
 // With mr the colour bits of the key pixels: d = (d & (mr | alpha)) | (s & ~mr).
 inline __m128i Keyed4(__m128i d, __m128i s, __m128i key, __m128i rgb, __m128i alpha) {
@@ -26,32 +41,38 @@ inline __m128i Keyed4(__m128i d, __m128i s, __m128i key, __m128i rgb, __m128i al
   return _mm_or_si128(_mm_and_si128(d, _mm_or_si128(mr, alpha)), _mm_andnot_si128(mr, s));
 }
 
-void Sse2Rightwards(QRgb* d, const QRgb* s, int n, QRgb key) {
+// As PlainRow; mirrored, four pixels s[-i - 3] .. s[-i] are loaded and turned round.
+template <int kStep>
+void Sse2Row(QRgb* d, const QRgb* s, int n, QRgb key) {
+  constexpr int kLanes = 4;
+  if (n < kLanes) {
+    PlainRow<kStep>(d, s, n, key);
+    return;
+  }
   const __m128i k = _mm_set1_epi32(static_cast<int>(key));
   const __m128i rgb = _mm_set1_epi32(static_cast<int>(kRgb));
   const __m128i alpha = _mm_set1_epi32(static_cast<int>(kAlpha));
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
+  const auto source = [&](int i) {
+    if constexpr (kStep == 1) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    return _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s - i - 3)),
+                             _MM_SHUFFLE(0, 1, 2, 3));
+  };
+  const auto unaligned = [&](int i) {
     auto* to = reinterpret_cast<__m128i*>(d + i);
-    const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    _mm_storeu_si128(to, Keyed4(_mm_loadu_si128(to), from, k, rgb, alpha));
-  }
-  PlainRightwards(d + i, s + i, n - i, key);
-}
-
-void Sse2Leftwards(QRgb* d, const QRgb* s, int n, QRgb key) {
-  const __m128i k = _mm_set1_epi32(static_cast<int>(key));
-  const __m128i rgb = _mm_set1_epi32(static_cast<int>(kRgb));
-  const __m128i alpha = _mm_set1_epi32(static_cast<int>(kAlpha));
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
+    _mm_storeu_si128(to, Keyed4(_mm_loadu_si128(to), source(i), k, rgb, alpha));
+  };
+  const auto aligned = [&](int i) {
     auto* to = reinterpret_cast<__m128i*>(d + i);
-    // s[-i - 3] .. s[-i], turned round.
-    const __m128i from = _mm_shuffle_epi32(
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - i - 3)), _MM_SHUFFLE(0, 1, 2, 3));
-    _mm_storeu_si128(to, Keyed4(_mm_loadu_si128(to), from, k, rgb, alpha));
+    _mm_store_si128(to, Keyed4(_mm_load_si128(to), source(i), k, rgb, alpha));
+  };
+  unaligned(0);
+  int i = ToNextAlignedBlock(d, kLanes);
+  for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
+    aligned(i);
+    aligned(i + kLanes);
   }
-  PlainLeftwards(d + i, s - i, n - i, key);
+  for (; i + kLanes <= n; i += kLanes) aligned(i);
+  if (i < n) unaligned(n - kLanes);
 }
 
 __attribute__((target("avx2"))) inline __m256i Keyed8(__m256i d, __m256i s, __m256i key,
@@ -61,33 +82,54 @@ __attribute__((target("avx2"))) inline __m256i Keyed8(__m256i d, __m256i s, __m2
                          _mm256_andnot_si256(mr, s));
 }
 
-__attribute__((target("avx2"))) void Avx2Rightwards(QRgb* d, const QRgb* s, int n, QRgb key) {
-  const __m256i k = _mm256_set1_epi32(static_cast<int>(key));
-  const __m256i rgb = _mm256_set1_epi32(static_cast<int>(kRgb));
-  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(kAlpha));
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    auto* to = reinterpret_cast<__m256i*>(d + i);
-    const __m256i from = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-    _mm256_storeu_si256(to, Keyed8(_mm256_loadu_si256(to), from, k, rgb, alpha));
+// As Sse2Row, eight pixels at a time.
+template <int kStep>
+__attribute__((target("avx2"))) void Avx2Row(QRgb* d, const QRgb* s, int n, QRgb key) {
+  constexpr int kLanes = 8;
+  if (n < kLanes) {
+    Sse2Row<kStep>(d, s, n, key);
+    return;
   }
-  PlainRightwards(d + i, s + i, n - i, key);
-}
-
-__attribute__((target("avx2"))) void Avx2Leftwards(QRgb* d, const QRgb* s, int n, QRgb key) {
   const __m256i k = _mm256_set1_epi32(static_cast<int>(key));
   const __m256i rgb = _mm256_set1_epi32(static_cast<int>(kRgb));
   const __m256i alpha = _mm256_set1_epi32(static_cast<int>(kAlpha));
   const __m256i backwards = _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    auto* to = reinterpret_cast<__m256i*>(d + i);
-    // s[-i - 7] .. s[-i], turned round.
-    const __m256i from = _mm256_permutevar8x32_epi32(
+  const auto source = [&](int i) __attribute__((target("avx2"))) {
+    if constexpr (kStep == 1) {
+      return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    }
+    return _mm256_permutevar8x32_epi32(
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s - i - 7)), backwards);
-    _mm256_storeu_si256(to, Keyed8(_mm256_loadu_si256(to), from, k, rgb, alpha));
+  };
+  const auto unaligned = [&](int i) __attribute__((target("avx2"))) {
+    auto* to = reinterpret_cast<__m256i*>(d + i);
+    _mm256_storeu_si256(to, Keyed8(_mm256_loadu_si256(to), source(i), k, rgb, alpha));
+  };
+  const auto aligned = [&](int i) __attribute__((target("avx2"))) {
+    auto* to = reinterpret_cast<__m256i*>(d + i);
+    _mm256_store_si256(to, Keyed8(_mm256_load_si256(to), source(i), k, rgb, alpha));
+  };
+  unaligned(0);
+  int i = ToNextAlignedBlock(d, kLanes);
+  for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
+    aligned(i);
+    aligned(i + kLanes);
   }
-  PlainLeftwards(d + i, s - i, n - i, key);
+  for (; i + kLanes <= n; i += kLanes) aligned(i);
+  if (i < n) unaligned(n - kLanes);
+}
+
+void Sse2Rightwards(QRgb* d, const QRgb* s, int n, QRgb key) {
+  Sse2Row<1>(d, s, n, key);
+}
+void Sse2Leftwards(QRgb* d, const QRgb* s, int n, QRgb key) {
+  Sse2Row<-1>(d, s, n, key);
+}
+__attribute__((target("avx2"))) void Avx2Rightwards(QRgb* d, const QRgb* s, int n, QRgb key) {
+  Avx2Row<1>(d, s, n, key);
+}
+__attribute__((target("avx2"))) void Avx2Leftwards(QRgb* d, const QRgb* s, int n, QRgb key) {
+  Avx2Row<-1>(d, s, n, key);
 }
 
 constexpr KeyedRows kBaselineRows{Sse2Rightwards, Sse2Leftwards};
@@ -99,7 +141,7 @@ bool HasAvx2() {
 
 #else
 
-constexpr KeyedRows kBaselineRows{PlainRightwards, PlainLeftwards};
+constexpr KeyedRows kBaselineRows{PlainRow<1>, PlainRow<-1>};
 constexpr KeyedRows kAvx2Rows = kBaselineRows;
 
 bool HasAvx2() {

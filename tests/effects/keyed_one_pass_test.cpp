@@ -120,6 +120,66 @@ TEST_F(OnePassKeyedDraw, GivesThePixelsOfTheSixteenSteps) {
   }
 }
 
+// A picture shaped as the stage's are: a figure on a field of the key, so that whole rows
+// and long runs are key or figure, with the key's near neighbours and other alpha bytes
+// scattered along the figure's edge.
+QImage FigureOnKey(int width, int height, QRandomGenerator& random) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    // The figure's edges move from row to row, so that they fall at every column.
+    const int left = width / 4 + random.bounded(width / 8 + 1);
+    const int right = width - width / 4 - random.bounded(width / 8 + 1);
+    for (int x = 0; x < width; ++x) {
+      const bool edge = x == left || x == right - 1;
+      row[x] = edge                          ? RandomPixel(random)
+               : (x > left && x < right - 1) ? (random.generate() | 0xFF000000)
+                                             : kKeyPixel;
+    }
+  }
+  return image;
+}
+
+// The draws the stage makes, at its own sizes, with long rows that start at every
+// alignment of the destination: a sprite in each slot, mirrored or not, an event picture
+// over the whole stage and one scaled to it from half its size.
+TEST_F(OnePassKeyedDraw, GivesThePixelsOfTheSixteenStepsAtTheStagesSizes) {
+  QRandomGenerator random(33);
+  const QImage sprite = FigureOnKey(200, 400, random);
+  const QImage event = FigureOnKey(600, 400, random);
+  const QImage half = FigureOnKey(300, 200, random);
+  struct StageDraw {
+    const QImage* picture;
+    int x, y, width, height;
+  };
+  std::vector<StageDraw> draws;
+  for (int slot : {0, 200, 400}) {
+    draws.push_back({&sprite, slot, 0, 200, 400});
+    draws.push_back({&sprite, slot, 0, -200, 400});
+  }
+  for (int shift = 1; shift < 8; ++shift) {
+    draws.push_back({&sprite, 200 + shift, shift, -200, 400});
+    draws.push_back({&event, -shift, 0, 600, 400});
+    draws.push_back({&half, shift, -shift, 600, 400});
+  }
+  draws.push_back({&event, 0, 0, 600, 400});
+  draws.push_back({&half, 0, 0, 600, 400});
+  const QImage stage = RandomImage(607, 401, random);
+  for (raster::VectorSet set : {raster::VectorSet::Baseline, raster::VectorSet::Avx2}) {
+    if (!raster::ChooseVectorSet(set)) continue;
+    for (const StageDraw& d : draws) {
+      const Picture picture = Picture::FromBitmap(CreateBitmapFromImage(*d.picture));
+      Canvas onePass(stage);
+      Canvas steps(stage);
+      DrawTransparent(onePass.dc(), d.x, d.y, d.width, d.height, picture);
+      DrawTransparentByTheSteps(steps.dc(), d.x, d.y, d.width, d.height, picture);
+      ASSERT_EQ(onePass.image(), steps.image())
+          << Describe(*d.picture, {d.x, d.y, d.width, d.height})
+          << (set == raster::VectorSet::Avx2 ? " (AVX2)" : " (baseline)");
+    }
+  }
+}
+
 // The rule of the key, spelled out: within the drawn block every destination pixel under a
 // key pixel keeps its colour, every other takes the picture's; alpha bytes are ORed.
 QImage ByTheRule(const QImage& stage, const QImage& picture, int x, int y, int width, int height,
