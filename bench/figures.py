@@ -420,8 +420,22 @@ def long_chapter_figures(xserver, binary, story):
         run.stop()
 
 
+# The keyed draw's figures: benchmark name in raster_bench, key in the table.
+KEYED_BENCHMARKS = {
+    "BM_KeyedOverPlain": "keyed",
+    "BM_KeyedOverPlainBaseline": "keyed_sse2",
+    "BM_KeyedOverPlainRain": "keyed_rain",
+    "BM_KeyedOverPlainRainBaseline": "keyed_rain_sse2",
+    "BM_KeyedOverPlainScaled": "keyed_scaled",
+    "BM_KeyedOverPlainScaledBaseline": "keyed_scaled_sse2",
+    "BM_KeyedOverPlainNoise": "keyed_noise",
+    "BM_KeyedOverPlainNoiseBaseline": "keyed_noise_sse2",
+}
+
+
 def keyed_ratio(bench_binary):
-    """BM_KeyedOverPlain's ratio, and the same with SSE2 only where the build has it."""
+    """BM_KeyedOverPlain's ratio and its kin's, each with the rows the processor is given
+    and with SSE2 only; None for what the build does not measure."""
     out = subprocess.run([bench_binary, "--benchmark_filter=KeyedOverPlain",
                           "--benchmark_min_time=0.5"], capture_output=True, text=True).stdout
     found = {}
@@ -429,15 +443,21 @@ def keyed_ratio(bench_binary):
         match = re.match(r"(BM_KeyedOverPlain\w*)\s.*keyed_over_plain=([\d.]+)", line)
         if match:
             found[match.group(1)] = float(match.group(2))
-    return {"keyed": found.get("BM_KeyedOverPlain"), "keyed_sse2": found.get("BM_KeyedOverPlainBaseline")}
+    return {key: found.get(name) for name, key in KEYED_BENCHMARKS.items()}
 
 
 # --------------------------------------------------------------------------- the table
 
 FIGURES = [
     # key, label, unit, goal
-    ("keyed", "keyed 600x400 draw / plain copy (AVX2)", "x", "<= 1.5"),
-    ("keyed_sse2", "keyed 600x400 draw / plain copy (SSE2 only)", "x", "<= 3"),
+    ("keyed", "keyed 600x400 draw / plain copy, three sprites across the stage (AVX2)", "x", "<= 1.5"),
+    ("keyed_sse2", "the same, three sprites across the stage (SSE2 only)", "x", "<= 3"),
+    ("keyed_rain", "the same, the rain event picture (AVX2)", "x", ""),
+    ("keyed_rain_sse2", "the same, the rain event picture (SSE2 only)", "x", ""),
+    ("keyed_scaled", "the same, the lantern frame scaled from 300x200 (AVX2)", "x", ""),
+    ("keyed_scaled_sse2", "the same, the lantern frame scaled from 300x200 (SSE2 only)", "x", ""),
+    ("keyed_noise", "the same, noise with one pixel in three the key (AVX2)", "x", ""),
+    ("keyed_noise_sse2", "the same, noise with one pixel in three the key (SSE2 only)", "x", ""),
     ("title", "start to the title drawn / floor's start to its text", "x", "<= 1.1"),
     ("rss_first", "resident at chapter 1's first message / floor", "x", "<= 1.2"),
     ("rss_first_mib", "resident at chapter 1's first message", "MiB", ""),
@@ -454,10 +474,12 @@ FIGURES = [
 
 def trial(xserver, build, story, long_story_folder, floor):
     """Every figure of one build, once; the long chapter only when long_story_folder is
-    given."""
+    given; only the keyed draw's without an X server."""
     binary = os.path.join(build, "mf_noctil")
     figures = {}
     figures.update(keyed_ratio(os.path.join(build, "bench", "raster_bench")))
+    if xserver is None:
+        return figures
     titles = title_figures(xserver, binary, story)
     figures["title"] = titles["title"] / floor["start"]
     figures["new"] = titles["new"]
@@ -490,37 +512,47 @@ def main():
     parser.add_argument("--long-chapter-trials", type=int,
                         help="play the long chapter, which takes a minute or more, in only "
                              "this many of the trials (0: leave it out)")
+    parser.add_argument("--keyed-only", action="store_true",
+                        help="measure only the keyed draw's figures (raster_bench), which "
+                             "need no X server and take a minute")
     args = parser.parse_args()
     story = os.environ.get("MF_STORY_DIR", os.path.join(ROOT, "data"))
     floor_binary = os.path.join(args.build, "bench", "mf_floor")
     builds = [("after", args.build)] + ([("before", args.before)] if args.before else [])
     long_trials = args.trials if args.long_chapter_trials is None else args.long_chapter_trials
+    if args.keyed_only:
+        long_trials = 0
     long_folder = long_story(story) if long_trials > 0 else None
-    xserver = XServer()
+    xserver = None if args.keyed_only else XServer()
     results = {name: [] for name, _ in builds}
     floors = []
     try:
         for number in range(args.trials):
-            floor = floor_figures(xserver, floor_binary)
-            floors.append(floor)
+            floor = None if args.keyed_only else floor_figures(xserver, floor_binary)
+            if floor:
+                floors.append(floor)
             for name, build in (builds if number % 2 == 0 else builds[::-1]):
                 long_chapter = long_folder if number < long_trials else None
                 results[name].append(trial(xserver, build, story, long_chapter, floor))
                 print("trial %d, %s: %s" % (number + 1, name, {k: round(v, 2) for k, v in results[name][-1].items() if v is not None}),
                       file=sys.stderr, flush=True)
     finally:
-        xserver.stop()
+        if xserver:
+            xserver.stop()
         if long_folder:
             shutil.rmtree(long_folder, ignore_errors=True)
     load = os.getloadavg()
     print("%d trials (the long chapter in %d), min / median / max; load average %.1f %.1f %.1f; %d processors"
           % (args.trials, min(long_trials, args.trials), load[0], load[1], load[2], os.cpu_count()))
-    print("floor: start to its text %s ms, resident %s MiB"
-          % (spread([f["start"] for f in floors]), spread([f["rss"] / MIB for f in floors])))
+    if floors:
+        print("floor: start to its text %s ms, resident %s MiB"
+              % (spread([f["start"] for f in floors]), spread([f["rss"] / MIB for f in floors])))
     names = [name for name, _ in builds][::-1]
     print("| figure | unit | " + " | ".join(names) + " | goal |")
     print("|---|---|" + "---|" * len(names) + "---|")
     for key, label, unit, goal in FIGURES:
+        if args.keyed_only and not key.startswith("keyed"):
+            continue
         cells = [spread([r.get(key) for r in results[name]]) for name in names]
         print("| %s | %s | %s | %s |" % (label, unit, " | ".join(cells), goal))
 
