@@ -23,6 +23,7 @@ struct BlockAxis {
   int filledFrom = 0, filledTo = 0;
   int first = 0, step = 1;
   std::vector<int> map;
+  bool scaledUp = false;  // the map steps by 0 or 1
 
   int PictureAt(int position) const {
     const int k = position - filledFrom;
@@ -50,6 +51,9 @@ BlockAxis AxisFromMap(int length, AxisMap filled) {
     axis.step = -1;
   } else {
     axis.step = 0;
+    axis.scaledUp =
+        std::adjacent_find(filled.source.begin(), filled.source.end(),
+                           [](int a, int b) { return b < a || b > a + 1; }) == filled.source.end();
     axis.map = std::move(filled.source);
   }
   return axis;
@@ -103,8 +107,12 @@ RowPlan PlanOf(const BlockAxis& columns, int from, int to) {
 // one run, and kept for the next destination row when that shows the same picture row.
 class RowDrawer {
  public:
-  RowDrawer(const BlockAxis& columns, const RowPlan& plan, QRgb key)
-      : columns_(columns), plan_(plan), key_(key), rows_(ChosenKeyedRows()) {
+  RowDrawer(const BlockAxis& columns, const RowPlan& plan, int pictureWidth, QRgb key)
+      : columns_(columns),
+        plan_(plan),
+        pictureWidth_(pictureWidth),
+        key_(key),
+        rows_(ChosenKeyedRows()) {
     if (columns.step == 0) scaled_.resize(static_cast<size_t>(plan.filledTo - plan.filledFrom));
   }
 
@@ -143,9 +151,13 @@ class RowDrawer {
 
   const QRgb* ScaledRow(const QRgb* s) {
     if (s != scaledFrom_) {
-      QRgb* __restrict to = scaled_.data();
-      const int* __restrict map = columns_.map.data() + (plan_.filledFrom - columns_.filledFrom);
-      for (size_t i = 0; i < scaled_.size(); ++i) to[i] = s[map[i]];
+      const int* map = columns_.map.data() + (plan_.filledFrom - columns_.filledFrom);
+      const int n = static_cast<int>(scaled_.size());
+      if (columns_.scaledUp) {
+        rows_.scaledUp(scaled_.data(), s, map, n, pictureWidth_);
+      } else {
+        for (int i = 0; i < n; ++i) scaled_[static_cast<size_t>(i)] = s[map[i]];
+      }
       scaledFrom_ = s;
     }
     return scaled_.data();
@@ -153,6 +165,7 @@ class RowDrawer {
 
   const BlockAxis& columns_;
   const RowPlan plan_;
+  const int pictureWidth_;
   const QRgb key_;
   const KeyedRows& rows_;
   std::vector<QRgb> scaled_;
@@ -175,7 +188,7 @@ void KeyedBlit(GdiBitmap& dst, int x, int y, int width, int height, const GdiBit
   const QImage source = picture.image;
   OwnPixels(dst, false);
 
-  RowDrawer drawer(block.columns, PlanOf(block.columns, across.src, across.src + across.length),
+  RowDrawer drawer(block.columns, PlanOf(block.columns, across.src, across.src + across.length), bw,
                    key & kRgbBits);
   uchar* dstBits = dst.image.bits();
   const qsizetype dstStride = dst.image.bytesPerLine();

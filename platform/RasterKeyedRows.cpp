@@ -19,6 +19,10 @@ void PlainRow(QRgb* d, const QRgb* s, int n, QRgb key) {
   for (int i = 0; i < n; ++i) d[i] = KeyedPixel(d[i], s[kStep * i], key);
 }
 
+void PlainScaledRow(QRgb* __restrict to, const QRgb* s, const int* __restrict map, int n, int) {
+  for (int i = 0; i < n; ++i) to[i] = s[map[i]];
+}
+
 #ifdef MF_X86_VECTORS
 
 // A row is worked in blocks of a vector's pixels. Keying a pixel twice gives what keying it
@@ -119,6 +123,25 @@ __attribute__((target("avx2"))) void Avx2Row(QRgb* d, const QRgb* s, int n, QRgb
   if (i < n) unaligned(n - kLanes);
 }
 
+// Eight pixels of a row scaled up come from at most eight neighbouring picture pixels: one
+// load from the first of them, spread over the eight by a permutation. The load stays
+// within the picture's row; where it would not, the pixels are taken one by one.
+__attribute__((target("avx2"))) void Avx2ScaledRow(QRgb* __restrict to, const QRgb* s,
+                                                   const int* __restrict map, int n,
+                                                   int sourceLength) {
+  constexpr int kLanes = 8;
+  int i = 0;
+  for (; i + kLanes <= n && map[i] + kLanes <= sourceLength; i += kLanes) {
+    const __m256i first = _mm256_set1_epi32(map[i]);
+    const __m256i spread =
+        _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(map + i)), first);
+    const __m256i near = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + map[i]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
+                        _mm256_permutevar8x32_epi32(near, spread));
+  }
+  PlainScaledRow(to + i, s, map + i, n - i, sourceLength);
+}
+
 void Sse2Rightwards(QRgb* d, const QRgb* s, int n, QRgb key) {
   Sse2Row<1>(d, s, n, key);
 }
@@ -132,8 +155,8 @@ __attribute__((target("avx2"))) void Avx2Leftwards(QRgb* d, const QRgb* s, int n
   Avx2Row<-1>(d, s, n, key);
 }
 
-constexpr KeyedRows kBaselineRows{Sse2Rightwards, Sse2Leftwards};
-constexpr KeyedRows kAvx2Rows{Avx2Rightwards, Avx2Leftwards};
+constexpr KeyedRows kBaselineRows{Sse2Rightwards, Sse2Leftwards, PlainScaledRow};
+constexpr KeyedRows kAvx2Rows{Avx2Rightwards, Avx2Leftwards, Avx2ScaledRow};
 
 bool HasAvx2() {
   return __builtin_cpu_supports("avx2");
@@ -141,7 +164,7 @@ bool HasAvx2() {
 
 #else
 
-constexpr KeyedRows kBaselineRows{PlainRow<1>, PlainRow<-1>};
+constexpr KeyedRows kBaselineRows{PlainRow<1>, PlainRow<-1>, PlainScaledRow};
 constexpr KeyedRows kAvx2Rows = kBaselineRows;
 
 bool HasAvx2() {

@@ -13,9 +13,14 @@ namespace raster {
 // The picture's pixel for d[i] is s[i] (Rightwards) or s[-i] (Leftwards, a mirror).
 using KeyedRow = void (*)(QRgb* d, const QRgb* s, int n, QRgb key);
 
+// A scaled row of the picture, before it is keyed: to[i] = s[map[i]] for i < n, where s
+// holds sourceLength pixels and map is that of a picture scaled up, which steps by 0 or 1.
+using ScaledRow = void (*)(QRgb* to, const QRgb* s, const int* map, int n, int sourceLength);
+
 struct KeyedRows {
   KeyedRow rightwards;
   KeyedRow leftwards;
+  ScaledRow scaledUp;
 };
 
 // SSE2 is the baseline on every x86-64 processor; AVX2 is used where the processor has it.
