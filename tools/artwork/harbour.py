@@ -1,5 +1,6 @@
 """The faint night harbour along the foot of the title: roofs, a clock tower,
-moored ships, the water, and the festival lanterns rising over it.
+moored ships, the water and the festival lanterns floating out to sea on it,
+and the fireworks over them.
 
 Everything here is returned as coverage masks at picture size; the title
 decides the colours and how strongly each layer shows.
@@ -14,7 +15,10 @@ from paintkit.curves import bezier
 
 QUAY = 247  # the line where the houses meet the water
 WATER_END = 274
-SKY_END = 214  # lanterns stay above the roofs, where they read as lanterns
+# The festival's lanterns leave the quay in front of the town and drift out towards the
+# harbour mouth, past the ships, as they come nearer.
+STREAM_START = 125
+STREAM_DRIFT = 50
 
 
 def _height_at(x, width):
@@ -134,50 +138,91 @@ def water(size, seed):
 
 
 def reflections(size, lanterns):
-    """Wavering streaks under the lanterns that float low over the water."""
+    """A short wavering streak on the water under each floating lantern, fading
+    and narrowing as it goes down."""
     streaks, draw = mask(size)
     for x, y, height in lanterns:
-        if y < SKY_END - 40:
-            continue
-        for row in range(int(QUAY + 2), WATER_END - 3, 2):
-            wobble = math.sin(row * 1.7 + x) * 1.2
-            half = height * 0.35 * (1 - (row - QUAY) / (WATER_END - QUAY))
+        start = y + height * 0.55
+        length = height * 1.4
+        for step in range(int(length)):
+            row = start + step + 0.5
+            if row > WATER_END - 2:
+                break
+            wobble = math.sin(row * 1.9 + x) * height * 0.12
+            half = height * 0.42 * (1 - step / length)
             draw.line(at_scale([(x + wobble - half, row), (x + wobble + half, row)]), fill=255, width=SCALE)
     return shrink(streaks, size)
 
 
 def lantern_shapes(size, lanterns):
-    """Sky lanterns: rounded paper bodies a little wider at the top, lit from
-    the flame at their open foot."""
+    """Floating lanterns: paper boxes a little taller than wide under a small
+    overhanging lid, each on a raft at the water line, lit from the flame inside
+    towards the foot."""
     bodies, draw = mask(size)
     glows, light = mask(size)
     for x, y, height in lanterns:
-        top = height * 0.40
-        foot = height * 0.27
-        half = height / 2
-        crown = (x, y - half * 1.08)
-        outline = bezier([(x - foot, y + half), (x - top * 1.25, y - half * 0.2), (x - top, y - half), crown], 12)
-        outline += bezier([crown, (x + top, y - half), (x + top * 1.25, y - half * 0.2), (x + foot, y + half)], 12)
-        draw.polygon(at_scale(outline), fill=255)
-        light.ellipse(at_scale([(x - top * 0.8, y - half * 0.1), (x + top * 0.8, y + half * 1.05)]), fill=255)
+        half_width = height * 0.36
+        top, foot = y - height * 0.5, y + height * 0.5
+        lid = height * 0.14
+        draw.rectangle(at_scale([(x - half_width, top + lid), (x + half_width, foot)]), fill=255)
+        draw.polygon(at_scale([(x - half_width * 1.35, top + lid), (x - half_width * 0.7, top),
+                               (x + half_width * 0.7, top), (x + half_width * 1.35, top + lid)]), fill=255)
+        draw.rectangle(at_scale([(x - half_width * 1.3, foot - height * 0.08), (x + half_width * 1.3, foot + height * 0.06)]),
+                       fill=255)
+        light.ellipse(at_scale([(x - half_width * 0.75, y - height * 0.12), (x + half_width * 0.75, foot - height * 0.1)]),
+                      fill=255)
     return shrink(bodies, size), shrink(glows, size)
 
 
-def scatter_lanterns(seed, count, allowed):
-    """Lanterns at random places where `allowed(x, y, height)` says they may go.
+def float_lanterns(seed, count, allowed):
+    """Lanterns let go all along the quay, drifting out on the water towards
+    the open sea, where `allowed(x, y, height)` says they may go.
 
-    Those near the horizon are farther away, so they are smaller.
+    Those near the quay are farther away, so they are smaller and lie closer
+    together; the nearer ones spread wide as the stream fans out.
     """
     rng = random.Random(seed)
+    near = WATER_END - 5
     placed = []
     while len(placed) < count:
-        x = rng.uniform(6, 294)
-        y = rng.uniform(96, SKY_END)
-        height = 4 + 6 * ((SKY_END - y) / (SKY_END - 96)) ** 1.2 * rng.uniform(0.7, 1.0)
-        apart = all(math.dist((x, y), (px, py)) > 4 + height + ph for px, py, ph in placed)
+        depth = rng.random() ** 1.6  # 0 at the quay, 1 nearest the viewer
+        y = QUAY + 3 + depth * (near - QUAY - 3)
+        spread = 55 + 70 * depth
+        x = STREAM_START + STREAM_DRIFT * depth + rng.uniform(-spread, spread)
+        height = (3.2 + 5.2 * depth) * rng.uniform(0.85, 1.0)
+        apart = all(abs(x - px) > 0.8 * (height + ph) + 1 or abs(y - py) > 0.6 * (height + ph)
+                    for px, py, ph in placed)
         if apart and allowed(x, y, height):
             placed.append((x, y, height))
     return placed
+
+
+def _trail_point(centre, radius, angle, reach, along):
+    """A point `along` (0 to 1) a firework's trail, drooping as it goes out."""
+    cx, cy = centre
+    return (cx + math.cos(angle) * reach * along,
+            cy + math.sin(angle) * reach * along + radius * 0.15 * along**3)
+
+
+def fireworks(size, seed, bursts):
+    """Faint fireworks over the harbour: for each (x, y, radius), trails from the
+    centre that brighten towards a spark at their tip."""
+    rng = random.Random(seed)
+    sparks, draw = mask(size)
+    steps = 6
+    for cx, cy, radius in bursts:
+        rays = rng.randint(14, 17)
+        turn = rng.uniform(0, math.tau)
+        for ray in range(rays):
+            angle = turn + math.tau * ray / rays + rng.uniform(-0.08, 0.08)
+            reach = radius * rng.uniform(0.8, 1.0)
+            trail = [_trail_point((cx, cy), radius, angle, reach, 0.3 + 0.11 * step) for step in range(steps + 1)]
+            for step in range(steps):
+                draw.line(at_scale(trail[step:step + 2]), fill=70 + 25 * step, width=max(1, round(SCALE * 0.45)))
+            x, y = _trail_point((cx, cy), radius, angle, reach, 1.0)
+            r = 0.55
+            draw.ellipse(at_scale([(x - r, y - r), (x + r, y + r)]), fill=255)
+    return shrink(sparks, size)
 
 
 def stars(size, seed, count, bottom):

@@ -34,13 +34,16 @@ INK_TOP = (54, 46, 100)
 INK_FOOT = (112, 62, 112)
 ROSE_GOLD = (190, 112, 124)
 HAIRLINE = (206, 160, 160)
+SPARK = (244, 188, 170)
 
 TITLE = "ミルフェ ノクティル"
 SUBTITLE = "Milfe Noctil"
 TITLE_TOP = 30
 SUBTITLE_TOP = 68
 ORNAMENT_Y = 100
-LETTERING_ZONE = (34, 20, 266, 108)
+# (x, y, radius) of the fireworks, in the open sky either side of the choices and above
+# the tower and the masts.
+FIREWORKS = ((78, 146, 20), (238, 130, 22), (279, 162, 10))
 CLEARANCE = 5  # pale margin kept around each choice box
 
 
@@ -55,13 +58,12 @@ def _clear_of_choices():
 
 
 def _lantern_may_stand(x, y, height):
-    reach = height + 4  # the halo reaches beyond the paper body
+    reach = height + 4  # the halo and the reflection reach beyond the paper body
     for choice in CHOICES:
         left, top, right, bottom = corners(choice.box)
-        if left - reach < x < right + reach and top - reach < y < bottom + reach:
+        if left - reach < x < right + reach and top - reach < y + height < bottom + reach:
             return False
-    left, top, right, bottom = LETTERING_ZONE
-    return not (left - reach < x < right + reach and y - reach < bottom)
+    return 4 < x < TITLE_SIZE[0] - 4
 
 
 def _ground():
@@ -89,7 +91,7 @@ def _harbour(picture, clear):
 
 
 def _lanterns(picture, clear):
-    placed = harbour.scatter_lanterns(SEED + 3, 24, _lantern_may_stand)
+    placed = harbour.float_lanterns(SEED + 3, 36, _lantern_may_stand)
     bodies, flames = harbour.lantern_shapes(TITLE_SIZE, placed)
     halo = canvas.glow(bodies, 3.5, 1.5)
     for colour, coverage, opacity in (
@@ -100,6 +102,12 @@ def _lanterns(picture, clear):
     ):
         picture = canvas.wash(picture, colour, canvas.multiply(coverage, clear), opacity)
     return picture
+
+
+def _fireworks(picture, clear):
+    sparks = canvas.multiply(harbour.fireworks(TITLE_SIZE, SEED + 7, FIREWORKS), clear)
+    picture = canvas.wash(picture, HALO, canvas.glow(sparks, 2.5, 1.2), 0.45)
+    return canvas.wash(picture, SPARK, sparks, 0.75)
 
 
 def _night_sky(picture, clear):
@@ -160,6 +168,7 @@ def draw():
     clear = _clear_of_choices()
     picture = _ground()
     picture = _night_sky(picture, clear)
+    picture = _fireworks(picture, clear)
     picture = _harbour(picture, clear)
     picture = _lanterns(picture, clear)
     picture = _letter(picture)
