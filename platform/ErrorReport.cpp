@@ -8,6 +8,17 @@
 #include <cstdio>
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define MF_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MF_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef MF_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "ProgramInfo.h"
 #include "RuntimeError.h"
 
@@ -86,5 +97,10 @@ void ReportFatalError(const RuntimeError& error) {
 
 void EndProgram(int status) {
   std::fflush(nullptr);
+#ifdef MF_LEAK_CHECKER
+  // The sanitizer build's leak checker runs at exit, which _Exit skips: it looks here
+  // instead, so that a run ended by End reports its leaks as any other run does.
+  __lsan_do_leak_check();
+#endif
   std::_Exit(status);
 }

@@ -34,6 +34,8 @@ KEY_COLOUR = (255, 0, 128)
 PROGRAM_NAME = "mf_noctil"
 # What the window manager calls a window of the program that has no caption of its own.
 DISPLAY_NAME = "ミルフェ ノクティル"
+# How the sanitizer build's leak checker begins its report, on the program's error output.
+LEAK_REPORT = "ERROR: LeakSanitizer: detected memory leaks"
 
 
 # --------------------------------------------------------------------------- processes
@@ -667,6 +669,7 @@ class StageRun:
                 self._lines.append(raw.decode("utf-8", "replace").rstrip("\n"))
 
     def stop(self):
+        ended_by_itself = self.process is not None and self.process.poll() is not None
         if self.process is not None and self.process.poll() is None:
             try:
                 os.killpg(self.process.pid, signal.SIGKILL)
@@ -683,7 +686,11 @@ class StageRun:
             self.process.stdout.close()
         if getattr(self, "stderr", None):
             self.stderr.close()
+        # The sanitizer build's leak checker reports when the program ends by itself.
+        report = self.error_output() if ended_by_itself else ""
         shutil.rmtree(self.root, ignore_errors=True)
+        if LEAK_REPORT in report:
+            raise AssertionError("the program leaked memory:\n" + report)
 
     # ---- reading the program
 

@@ -1,11 +1,13 @@
-// A program that leaks on purpose inside a Qt timer handler and then ends normally, for
-// leak_check_test: LeakSanitizer must report the leak at exit, although Qt's event loop is
-// on the stack of the allocation.
+// A program that leaks on purpose inside a Qt timer handler and then ends normally, or at
+// once as End does (with the argument "end"), for leak_check_test: LeakSanitizer must
+// report the leak as the program ends, although Qt's event loop is on the stack of the
+// allocation.
 #include <QTimer>
 #include <cstdlib>
 #include <cstring>
 
 #include "Application.h"
+#include "ErrorReport.h"
 
 namespace {
 
@@ -23,8 +25,10 @@ void LeakInTimerHandler() {
 
 int main(int argc, char** argv) {
   Application app(argc, argv);
-  QTimer::singleShot(0, &app, [&app] {
+  const bool endAtOnce = argc > 1 && std::strcmp(argv[1], "end") == 0;
+  QTimer::singleShot(0, &app, [&app, endAtOnce] {
     LeakInTimerHandler();
+    if (endAtOnce) EndProgram(0);
     app.quit();
   });
   return app.exec();
