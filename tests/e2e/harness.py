@@ -734,17 +734,22 @@ class StageRun:
         # A window without a caption of its own is known by the program's name.
         return (window.width, window.height) == (width, height) and window.title == DISPLAY_NAME
 
+    def own_windows(self):
+        """The viewable top-level windows of this run's program: never those of a run
+        before it that the X server has yet to drop."""
+        return [w for w in self.xserver.windows_of(self.process.pid) if w.viewable]
+
     def untitled_window(self, width, height, timeout=10):
         """The one viewable window of this size without a title (the frameless dialogs)."""
         def find():
-            return [w for w in self.xserver.windows() if self._untitled(w, width, height)]
+            return [w for w in self.own_windows() if self._untitled(w, width, height)]
         found = wait_until(find, timeout, "an untitled %dx%d window" % (width, height))
         if len(found) != 1:
             raise AssertionError("%d untitled %dx%d windows" % (len(found), width, height))
         return found[0]
 
     def has_untitled_window(self, width, height):
-        return any(self._untitled(w, width, height) for w in self.xserver.windows())
+        return any(self._untitled(w, width, height) for w in self.own_windows())
 
     def screenshot(self):
         return self.xserver.screenshot()

@@ -31,7 +31,7 @@ class ProgramRun(StageRun):
     """The real program, from its title screen."""
 
     def untitled_windows(self, width, height):
-        return [w for w in self.xserver.windows() if self._untitled(w, width, height)]
+        return [w for w in self.own_windows() if self._untitled(w, width, height)]
 
     def title_screen(self, timeout=10):
         found = wait_until(lambda: self.untitled_windows(*TITLE_SIZE), timeout, "the title screen")
