@@ -97,13 +97,16 @@ __attribute__((target("avx2"))) void Avx2Row(QRgb* d, const QRgb* s, int n, QRgb
   const __m256i k = _mm256_set1_epi32(static_cast<int>(key));
   const __m256i rgb = _mm256_set1_epi32(static_cast<int>(kRgb));
   const __m256i alpha = _mm256_set1_epi32(static_cast<int>(kAlpha));
-  const __m256i backwards = _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const auto source = [&](int i) __attribute__((target("avx2"))) {
     if constexpr (kStep == 1) {
       return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
     }
-    return _mm256_permutevar8x32_epi32(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s - i - 7)), backwards);
+    // s[-i - 3] .. s[-i] into the low half and s[-i - 7] .. s[-i - 4] into the high half,
+    // each half turned round: cheaper than a permutation across the halves.
+    const __m256i halves = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s - i - 3))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - i - 7)), 1);
+    return _mm256_shuffle_epi32(halves, _MM_SHUFFLE(0, 1, 2, 3));
   };
   const auto unaligned = [&](int i) __attribute__((target("avx2"))) {
     auto* to = reinterpret_cast<__m256i*>(d + i);
