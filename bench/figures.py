@@ -424,6 +424,8 @@ def long_chapter_figures(xserver, binary, story):
 KEYED_BENCHMARKS = {
     "BM_KeyedOverPlain": "keyed",
     "BM_KeyedOverPlainBaseline": "keyed_sse2",
+    "BM_KeyedOverPlainSlots": "keyed_slots",
+    "BM_KeyedOverPlainSlotsBaseline": "keyed_slots_sse2",
     "BM_KeyedOverPlainRain": "keyed_rain",
     "BM_KeyedOverPlainRainBaseline": "keyed_rain_sse2",
     "BM_KeyedOverPlainScaled": "keyed_scaled",
@@ -452,6 +454,8 @@ FIGURES = [
     # key, label, unit, goal
     ("keyed", "keyed 600x400 draw / plain copy, three sprites across the stage (AVX2)", "x", "<= 1.5"),
     ("keyed_sse2", "the same, three sprites across the stage (SSE2 only)", "x", "<= 3"),
+    ("keyed_slots", "the same, the three sprites drawn one to a slot, the middle one mirrored (AVX2)", "x", ""),
+    ("keyed_slots_sse2", "the same, the three sprites drawn one to a slot, the middle one mirrored (SSE2 only)", "x", ""),
     ("keyed_rain", "the same, the rain event picture (AVX2)", "x", ""),
     ("keyed_rain_sse2", "the same, the rain event picture (SSE2 only)", "x", ""),
     ("keyed_scaled", "the same, the lantern frame scaled from 300x200 (AVX2)", "x", ""),

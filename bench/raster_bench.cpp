@@ -109,9 +109,13 @@ BENCHMARK(BM_MirroredSprite);
 // The pictures the keyed 600 x 400 draw is measured on, as the game draws them. Sprites and
 // event pictures are read from the story's pictures beside the program (build/img).
 enum class KeyedCase {
-  // The three sprites of a full stage side by side (qa01, qb01, qc01): figures on the key
-  // colour, about two pixels in five the key, most of it in large areas, edges between.
+  // The three sprites of a full stage side by side (qa01, qb01, qc01) in one picture:
+  // figures on the key colour, about two pixels in five the key, most of it in large
+  // areas, edges between.
   Sprites,
+  // The same three sprites as the stage draws them, one into each slot, the middle one
+  // mirrored: three draws of 200 x 400.
+  Slots,
   // cibent03, the rain laid over the stage: nearly all key, thin streaks across it.
   Rain,
   // cibent04, the lantern frame of 300 x 200 scaled to the stage: scaled by two each way.
@@ -127,11 +131,13 @@ QImage StoryImage(const char* name) {
   return image.convertToFormat(QImage::Format_RGB32);
 }
 
+constexpr const char* kStageSprites[] = {"qa01", "qb01", "qc01"};
+
 QImage SpritesStage() {
   QImage stage(kStageWidth, kStageHeight, QImage::Format_RGB32);
   QPainter painter(&stage);
   int left = 0;
-  for (const char* name : {"qa01", "qb01", "qc01"}) {
+  for (const char* name : kStageSprites) {
     const QImage sprite = StoryImage(name);
     if (sprite.isNull()) return QImage();
     painter.drawImage(left, 0, sprite);
@@ -140,25 +146,39 @@ QImage SpritesStage() {
   return stage;
 }
 
-// The picture of a case and the size it is drawn at; a null picture where the story's
-// pictures are not beside the program.
-struct KeyedDraw {
+// One DrawTransparent of a case: its picture, where and at what size it is drawn.
+struct KeyedPart {
   QImage picture;
-  int width, height;
+  int x, width, height;
 };
 
-KeyedDraw DrawOf(KeyedCase which) {
+// The draws of a case; empty where the story's pictures are not beside the program.
+std::vector<KeyedPart> DrawsOf(KeyedCase which) {
+  std::vector<KeyedPart> parts;
   switch (which) {
     case KeyedCase::Sprites:
-      return {SpritesStage(), kStageWidth, kStageHeight};
+      parts.push_back({SpritesStage(), 0, kStageWidth, kStageHeight});
+      break;
+    case KeyedCase::Slots:
+      for (int slot = 0; slot < 3; ++slot) {
+        const int width = slot == 1 ? -kSlotWidth : kSlotWidth;
+        parts.push_back({StoryImage(kStageSprites[slot]), slot * kSlotWidth, width, kStageHeight});
+      }
+      break;
     case KeyedCase::Rain:
-      return {StoryImage("cibent03"), kStageWidth, kStageHeight};
+      parts.push_back({StoryImage("cibent03"), 0, kStageWidth, kStageHeight});
+      break;
     case KeyedCase::Scaled:
-      return {StoryImage("cibent04"), kStageWidth, kStageHeight};
+      parts.push_back({StoryImage("cibent04"), 0, kStageWidth, kStageHeight});
+      break;
     case KeyedCase::Noise:
+      parts.push_back({KeyedImage(kStageWidth, kStageHeight), 0, kStageWidth, kStageHeight});
       break;
   }
-  return {KeyedImage(kStageWidth, kStageHeight), kStageWidth, kStageHeight};
+  for (const KeyedPart& part : parts) {
+    if (part.picture.isNull()) return {};
+  }
+  return parts;
 }
 
 double Median(std::vector<double> values) {
@@ -180,22 +200,27 @@ void KeyedOverPlain(benchmark::State& state, raster::VectorSet set, KeyedCase wh
     state.SkipWithError("this processor has no AVX2");
     return;
   }
-  const KeyedDraw draw = DrawOf(which);
-  if (draw.picture.isNull()) {
+  const std::vector<KeyedPart> draws = DrawsOf(which);
+  if (draws.empty()) {
     state.SkipWithError("the story's pictures are not beside the program (build/img)");
     return;
   }
   Game().KeyColor = kKey;
   Stage back(KeyedImage(kStageWidth, kStageHeight));
   Stage work(KeyedImage(kStageWidth, kStageHeight));
-  const Picture picture = Picture::FromBitmap(CreateBitmapFromImage(draw.picture));
+  std::vector<Picture> pictures;
+  for (const KeyedPart& part : draws) {
+    pictures.push_back(Picture::FromBitmap(CreateBitmapFromImage(part.picture)));
+  }
   std::vector<double> plain, keyed;
   for (auto _ : state) {
     const auto start = Clock::now();
     BitBlt(work.dc(), 0, 0, kStageWidth, kStageHeight, back.dc(), 0, 0, SRCCOPY);
     benchmark::ClobberMemory();
     const auto copied = Clock::now();
-    DrawTransparent(work.dc(), 0, 0, draw.width, draw.height, picture);
+    for (size_t i = 0; i < draws.size(); ++i) {
+      DrawTransparent(work.dc(), draws[i].x, 0, draws[i].width, draws[i].height, pictures[i]);
+    }
     benchmark::ClobberMemory();
     const auto drawn = Clock::now();
     plain.push_back(std::chrono::duration<double, std::micro>(copied - start).count());
@@ -218,6 +243,16 @@ void BM_KeyedOverPlainBaseline(benchmark::State& state) {
   KeyedOverPlain(state, raster::VectorSet::Baseline, KeyedCase::Sprites);
 }
 BENCHMARK(BM_KeyedOverPlainBaseline);
+
+void BM_KeyedOverPlainSlots(benchmark::State& state) {
+  KeyedOverPlain(state, raster::VectorSet::Avx2, KeyedCase::Slots);
+}
+BENCHMARK(BM_KeyedOverPlainSlots);
+
+void BM_KeyedOverPlainSlotsBaseline(benchmark::State& state) {
+  KeyedOverPlain(state, raster::VectorSet::Baseline, KeyedCase::Slots);
+}
+BENCHMARK(BM_KeyedOverPlainSlotsBaseline);
 
 void BM_KeyedOverPlainRain(benchmark::State& state) {
   KeyedOverPlain(state, raster::VectorSet::Avx2, KeyedCase::Rain);
