@@ -1,43 +1,13 @@
 #include "Surface.h"
 
-#include <QList>
 #include <utility>
 
-#include "Cp932.h"
-
-namespace {
-
-// A picture box filled with its background colour shares its pixels with every other
-// plain one of the same size and colour until something is drawn into it: the game
-// window's 23 sprite surfaces cost memory only once a roster loads a picture into them.
-// An image that no surface shares any longer is let go.
-QImage PlainImage(int width, int height, QRgb colour, qreal ratio) {
-  constexpr qsizetype kKept = 8;
-  static QList<QImage> kept;
-  kept.removeIf([](const QImage& image) { return image.isDetached(); });
-  const int pixelWidth = qRound(width * ratio);
-  const int pixelHeight = qRound(height * ratio);
-  for (const QImage& image : kept) {
-    if (image.width() == pixelWidth && image.height() == pixelHeight &&
-        image.devicePixelRatio() == ratio && image.pixel(0, 0) == colour) {
-      return image;
-    }
-  }
-  QImage image(pixelWidth, pixelHeight, QImage::Format_RGB32);
-  image.setDevicePixelRatio(ratio);
-  image.fill(colour);
-  if (kept.size() == kKept) kept.removeFirst();
-  kept.append(image);
-  return image;
-}
-
-}  // namespace
-
 Surface::Surface(int width, int height, ColorRef backColor)
-    : width_(width), height_(height), backColor_(backColor) {
+    : width_(width), height_(height), texts_(width, height), backColor_(backColor) {
   dc_ = CreateCompatibleDC(nullptr);
-  // A null reference makes a colour bitmap, whatever the new context holds.
-  image_ = CreateCompatibleBitmap(nullptr, width, height);
+  // A null reference makes a colour bitmap, whatever the new context holds. Its pixels
+  // come when they are first needed: until then the surface holds its colour (below).
+  image_ = CreateCompatibleBitmap(nullptr, 1, 1);
   replaced_ = SelectObject(dc_, image_);
   SetBkColor(dc_, backColor_);
   SetDcTextLog(dc_, [this](const QString& text, const QRect& box) { RecordText(text, box); });
@@ -52,12 +22,20 @@ Surface::~Surface() {
 
 HDC Surface::hDC() const {
   LoadPending();
+  GivePixels();
   return dc_;
 }
 
 const QImage& Surface::Image() const {
   LoadPending();
+  GivePixels();
   return image_->image;
+}
+
+std::optional<QRgb> Surface::PlainColour() const {
+  LoadPending();
+  if (!image_->image.isNull()) return std::nullopt;
+  return plainColour_;
 }
 
 const Picture& Surface::GetPicture() const {
@@ -70,11 +48,19 @@ void Surface::SetPictureOnFirstUse(std::function<Picture()> load) {
 }
 
 // Loading the picture now is what the surface would have looked like all along, so it may
-// happen behind a const accessor.
+// happen behind a const accessor; so may giving a plain surface the pixels of its colour.
 void Surface::LoadPending() const {
   if (!pendingLoad_) return;
   const std::function<Picture()> load = std::exchange(const_cast<Surface*>(this)->pendingLoad_, {});
   const_cast<Surface*>(this)->SetPicture(load());
+}
+
+void Surface::GivePixels() const {
+  QImage& image = image_->image;
+  if (!image.isNull()) return;
+  image = QImage(qRound(width_ * pixelRatio_), qRound(height_ * pixelRatio_), QImage::Format_RGB32);
+  image.setDevicePixelRatio(pixelRatio_);
+  image.fill(plainColour_);
 }
 
 void Surface::SetBackColor(ColorRef color) {
@@ -95,13 +81,14 @@ void Surface::SetFont(const QFont& font) {
 }
 
 void Surface::FillWithBackColor() {
-  image_->image = PlainImage(width_, height_, ToQRgb(backColor_), pixelRatio_);
-  drawnTexts_.clear();
+  plainColour_ = ToQRgb(backColor_);
+  image_->image = QImage();
+  texts_.Clear(plainColour_);
 }
 
 void Surface::RecordText(const QString& text, const QRect& box) {
-  // A message's characters, each drawn once: bounded by what a clear wipes away.
-  drawnTexts_.push_back(DrawnText{text, box, font_, ForeColor()});
+  if (redrawing_) return;
+  texts_.Add(DrawnTextLog::Text{text, box, font_, ForeColor()});
 }
 
 qreal Surface::PixelRatio() const {
@@ -111,17 +98,13 @@ qreal Surface::PixelRatio() const {
 void Surface::SetPixelRatio(qreal ratio) {
   if (ratio <= 0 || ratio == pixelRatio_ || picture_.Type() != PictureKind::None) return;
   pixelRatio_ = ratio;
-  std::vector<DrawnText> texts;
-  texts.swap(drawnTexts_);
-  FillWithBackColor();
+  image_->image = QImage();  // the colour of the last clear, at the new resolution
+  if (texts_.TextsKept() == 0 && !texts_.HasGround()) return;
   const ColorRef colour = ForeColor();
-  for (const DrawnText& drawn : texts) {
-    SetDcFont(dc_, drawn.font);
-    SetTextColor(dc_, drawn.colour);
-    const QByteArray bytes = ToCp932(drawn.text);
-    GdiRect box{drawn.box.left(), drawn.box.top(), drawn.box.right() + 1, drawn.box.bottom() + 1};
-    DrawTextA(dc_, bytes.constData(), static_cast<int>(bytes.size()), &box, 0);
-  }
+  GivePixels();
+  redrawing_ = true;
+  texts_.DrawOnto(dc_);
+  redrawing_ = false;
   SetDcFont(dc_, font_);
   SetTextColor(dc_, colour);
 }
@@ -149,16 +132,10 @@ void Surface::SetPicture(const Picture& picture) {
   pendingLoad_ = {};
   picture_ = picture;
   FillWithBackColor();
-  switch (picture_.Type()) {
-    case PictureKind::Bitmap:
-      DrawStateA(dc_, nullptr, nullptr, picture_.Handle(), 0, 0, 0, 0, 0, DST_BITMAP);
-      break;
-    case PictureKind::Icon:
-      DrawStateA(dc_, nullptr, nullptr, picture_.Handle(), 0, 0, 0, 0, 0, DST_ICON);
-      break;
-    case PictureKind::None:
-    case PictureKind::Metafile:
-      break;
+  if (picture_.Type() == PictureKind::Bitmap || picture_.Type() == PictureKind::Icon) {
+    GivePixels();
+    DrawStateA(dc_, nullptr, nullptr, picture_.Handle(), 0, 0, 0, 0, 0,
+               picture_.Type() == PictureKind::Bitmap ? DST_BITMAP : DST_ICON);
   }
   Refresh();
 }

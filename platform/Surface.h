@@ -2,8 +2,9 @@
 
 #include <QFont>
 #include <functional>
-#include <vector>
+#include <optional>
 
+#include "DrawnTextLog.h"
 #include "Gdi.h"
 #include "Picture.h"
 
@@ -23,12 +24,19 @@ class Surface {
   HDC hDC() const;
   const QImage& Image() const;
 
+  // A surface filled with one colour holds no pixels until its context or its image is
+  // asked for: the game window's hidden surfaces cost memory only once they are drawn
+  // on. The colour it holds while it has no pixels, or nothing.
+  std::optional<QRgb> PlainColour() const;
+
   // Device pixels per pixel of the image, 1 unless set. A surface that only text is drawn
   // into keeps its size but can hold its pixels at the display's resolution, so that its
   // text is as sharp as the display allows: the text drawn since the last clear is drawn
   // again at the new resolution. A surface with a picture stays at 1.
   qreal PixelRatio() const;
   void SetPixelRatio(qreal ratio);
+  // What is kept of the text drawn since the last clear, to be drawn again.
+  const DrawnTextLog& TextLog() const { return texts_; }
 
   ColorRef BackColor() const { return backColor_; }
   void SetBackColor(ColorRef color);
@@ -60,15 +68,8 @@ class Surface {
 
  private:
   void FillWithBackColor();
+  void GivePixels() const;
   void RecordText(const QString& text, const QRect& box);
-
-  // A text drawn since the last clear, as it was drawn.
-  struct DrawnText {
-    QString text;
-    QRect box;
-    QFont font;
-    ColorRef colour;
-  };
   void LoadPending() const;
 
   HDC dc_ = nullptr;
@@ -78,8 +79,10 @@ class Surface {
   int height_;
   qreal pixelRatio_ = 1;
   QFont font_;
-  std::vector<DrawnText> drawnTexts_;
+  DrawnTextLog texts_;
+  bool redrawing_ = false;  // the log's texts are being drawn again, not drawn anew
   ColorRef backColor_;
+  QRgb plainColour_ = 0;  // what the image is filled with while it holds no pixels
   Picture picture_;
   std::function<Picture()> pendingLoad_;
   std::function<void()> repaintNow_;

@@ -63,16 +63,23 @@ void SurfaceView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QPoint origin(BorderWidth(), BorderWidth());
   const QRect image(origin, QSize(surface_.Width(), surface_.Height()));
+  const std::optional<QRgb> plain = surface_.PlainColour();
   if (ShownAsIs()) {
     const QRect area = event->rect() & image;
-    if (!area.isEmpty()) painter.drawImage(area, surface_.Image(), area.translated(-origin));
+    if (plain) {
+      painter.fillRect(area, QColor::fromRgb(*plain));
+    } else if (!area.isEmpty()) {
+      painter.drawImage(area, surface_.Image(), area.translated(-origin));
+    }
   } else {
     // The whole image is drawn, clipped to what needs painting: pieces scaled one by one
     // would not meet exactly at a fractional scale and leave seams.
     painter.setClipRegion(event->region());
     painter.fillRect(rect(), QColor::fromRgb(ToQRgb(surface_.BackColor())));
     painter.scale(scale_, scale_);
-    if (surface_.PixelRatio() == devicePixelRatioF() * scale_) {
+    if (plain == ToQRgb(surface_.BackColor())) {
+      // Nothing to draw over the ground just laid.
+    } else if (surface_.PixelRatio() == devicePixelRatioF() * scale_) {
       // Pixels at the screen's resolution go onto it one to one.
       painter.drawImage(QPointF(origin), surface_.Image());
     } else {

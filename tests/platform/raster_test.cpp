@@ -834,6 +834,36 @@ TEST(Surface, APictureStandsAtTheTopLeftOverTheBackColour) {
   EXPECT_EQ(ReadGrid(*CurrentBitmap(surface.hDC())), (Grid{"bbbb", "bbbb", "bbbb"}));
 }
 
+// The hidden surfaces of the game window are mostly of one colour; they hold no pixels
+// until something draws on them or reads them, and look and copy as if filled.
+TEST(Surface, OfOneColourHoldsNoPixelsYetLooksAndCopiesAsIfFilled) {
+  for (const char colour : {'b', 'w', 'r'}) {
+    SCOPED_TRACE(colour);
+    Surface surface(5, 3, ColourOf(colour));
+    EXPECT_EQ(surface.PlainColour(), ToQRgb(ColourOf(colour)));
+    const QImage shown = SurfaceView(surface, SurfaceView::Border::None).grab().toImage();
+    EXPECT_EQ(shown.size(), QSize(5, 3));
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) {
+        EXPECT_EQ(shown.pixel(x, y) | 0xFF000000, ToQRgb(ColourOf(colour))) << x << "," << y;
+      }
+    }
+    EXPECT_TRUE(surface.PlainColour()) << "showing it gave it pixels";
+
+    // A new background colour is not drawn until the next clear.
+    surface.SetBackColor(ColourOf('y'));
+    EXPECT_EQ(surface.PlainColour(), ToQRgb(ColourOf(colour)));
+    Canvas copy(6, 3, 'g');
+    BitBlt(copy.dc(), 1, 0, 5, 3, surface.hDC(), 0, 0, SRCCOPY);
+    const std::string row = "g" + std::string(5, colour);
+    EXPECT_EQ(copy.grid(), (Grid{row, row, row}));
+    EXPECT_FALSE(surface.PlainColour());
+    surface.Cls();
+    EXPECT_EQ(surface.PlainColour(), ToQRgb(ColourOf('y')));
+    EXPECT_EQ(ReadGrid(*CurrentBitmap(surface.hDC())), (Grid{"yyyyy", "yyyyy", "yyyyy"}));
+  }
+}
+
 TEST(SurfaceView, ShowsTheImageInsideASunkenEdge) {
   Surface surface(6, 4, ColourOf('r'));
   SurfaceView view(surface, SurfaceView::Border::Sunken);

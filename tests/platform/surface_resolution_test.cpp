@@ -81,3 +81,30 @@ TEST(SurfaceResolution, AClearForgetsTheTextAndTheColoursStay) {
   }
   EXPECT_TRUE(inkColour) << "the text colour was lost";
 }
+
+// Read-on messages are typed over one another without a clear, for as long as a chapter
+// lasts: what is kept to draw them again stays bounded, and drawn again at one pixel per
+// pixel it gives back exactly the pixels first drawn.
+TEST(SurfaceResolution, TextOverdrawnForAWholeChapterIsKeptBoundedAndComesBackExactly) {
+  Surface surface(569, 81, kPaper);
+  surface.SetFont(DesignFont(kGothicFont, 12));
+  const QString message = QStringLiteral("坂道は傾いた陽に赤く染まっていた。ＡＢ12");
+  constexpr int kMessages = 300;
+  for (int m = 0; m < kMessages; ++m) {
+    // Now and then in another colour, so that the order the texts are drawn in shows.
+    surface.SetForeColor(m % 7 == 0 ? Rgb(200, 30, 30) : kInk);
+    for (int k = 0; k < message.size(); ++k) {
+      Type(surface, message.mid((k + m) % message.size(), 1), 16 * k, 18 * (m % 5));
+    }
+    EXPECT_LE(surface.TextLog().TextsKept(), DrawnTextLog::kMostTexts);
+  }
+  EXPECT_TRUE(surface.TextLog().HasGround());
+  const QImage typed = surface.Image().copy();
+  surface.SetPixelRatio(2);
+  EXPECT_FALSE(InkBox(surface).isNull());
+  surface.SetPixelRatio(1);
+  EXPECT_EQ(surface.Image(), typed) << "drawn again, the text is not what was typed";
+  surface.Cls();
+  EXPECT_EQ(surface.TextLog().TextsKept(), 0u);
+  EXPECT_FALSE(surface.TextLog().HasGround());
+}
