@@ -122,9 +122,9 @@ void Run(GdiBitmap& dst, const GdiBitmap& src, const UnscaledCopy& copy, Combine
   const bool whole = copy.dx == 0 && copy.dy == 0 && copy.width == dst.image.width() &&
                      copy.height == dst.image.height();
   if constexpr (kIsPlainCopy<Convert>) {
-    // A bitmap with no pixels of its own yet, copied whole from one of its size and kind,
-    // shares the source's pixels until one of the two is drawn into.
-    if (whole && op == Combine::Copy && !dst.image.isDetached() && copy.sx == 0 && copy.sy == 0 &&
+    // A bitmap copied whole from one of its size and kind shares the source's pixels
+    // until one of the two is drawn into: what it held before is all replaced.
+    if (whole && op == Combine::Copy && copy.sx == 0 && copy.sy == 0 &&
         src.image.size() == dst.image.size() && src.image.format() == dst.image.format()) {
       dst.image = src.image;
       return;
