@@ -1,7 +1,5 @@
 #include "Sound.h"
 
-#include <SDL.h>
-
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "DataFile.h"
+#include "SdlAudio.h"
 #include "WavHeader.h"
 
 namespace {
@@ -35,9 +34,10 @@ int LengthMs(size_t bytes) {
 }
 
 // Converts a WAV file's samples to the device format; false when SDL cannot.
-bool ToDeviceFormat(const SDL_AudioSpec& format, const Uint8* data, Uint32 size, Clip& clip) {
+bool ToDeviceFormat(const SdlAudio& sdl, const SDL_AudioSpec& format, const Uint8* data,
+                    Uint32 size, Clip& clip) {
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, kDeviceFormat,
+  if (sdl.BuildAudioCVT(&cvt, format.format, format.channels, format.freq, kDeviceFormat,
                         kDeviceChannels, kDeviceRate) < 0) {
     return false;
   }
@@ -45,7 +45,7 @@ bool ToDeviceFormat(const SDL_AudioSpec& format, const Uint8* data, Uint32 size,
   clip.pcm.assign(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult), 0);
   std::copy(data, data + size, clip.pcm.begin());
   cvt.buf = clip.pcm.data();
-  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return false;
+  if (cvt.needed && sdl.ConvertAudio(&cvt) < 0) return false;
   clip.pcm.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
   clip.lengthMs = LengthMs(clip.pcm.size());
   return true;
@@ -81,15 +81,20 @@ bool LoadWav(const QString& path, Clip& clip) {
   if (!bytes) return false;
   const std::optional<WavLayout> layout = PlayableWavLayout(*bytes);
   if (!layout || DeviceBytesOf(*layout) > kMostClipBytes) return false;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes->constData(), static_cast<int>(bytes->size()));
+  const SdlAudio* sdl = Sdl();
+  if (sdl == nullptr) {  // nothing to play it with, but a waiting sound holds for its length
+    clip.lengthMs = LengthMs(static_cast<size_t>(DeviceBytesOf(*layout)));
+    return true;
+  }
+  SDL_RWops* rw = sdl->RWFromConstMem(bytes->constData(), static_cast<int>(bytes->size()));
   if (!rw) return false;
   SDL_AudioSpec format;
   Uint8* data = nullptr;
   Uint32 size = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &format, &data, &size)) return false;
+  if (!sdl->LoadWAV_RW(rw, 1, &format, &data, &size)) return false;
   const bool converted =
-      SdlAgrees(format, size, *layout) && ToDeviceFormat(format, data, size, clip);
-  SDL_FreeWAV(data);
+      SdlAgrees(format, size, *layout) && ToDeviceFormat(*sdl, format, data, size, clip);
+  sdl->FreeWAV(data);
   return converted;
 }
 
@@ -139,9 +144,14 @@ AudioOutput& Output() {
 SDL_AudioDeviceID OpenDevice() {
   AudioOutput& output = Output();
   if (output.device != 0 || output.unavailable) return output.device;
+  const SdlAudio* sdl = Sdl();
+  if (sdl == nullptr) {
+    output.unavailable = true;
+    return 0;
+  }
   // SDL's own handlers would swallow SIGINT and SIGTERM; the program ends on them.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
     output.unavailable = true;
     return 0;
   }
@@ -150,9 +160,9 @@ SDL_AudioDeviceID OpenDevice() {
   want.format = kDeviceFormat;
   want.channels = kDeviceChannels;
   want.samples = 1024;
-  output.device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  output.device = sdl->OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (output.device == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl->QuitSubSystem(SDL_INIT_AUDIO);
     output.unavailable = true;
   }
   return output.device;
@@ -166,12 +176,12 @@ void CloseWhenDrained(unsigned generation, int afterMs) {
   QTimer::singleShot(afterMs + kDrainMarginMs, [generation] {
     AudioOutput& output = Output();
     if (output.device == 0 || generation != output.generation) return;
-    if (const Uint32 queued = SDL_GetQueuedAudioSize(output.device)) {
+    if (const Uint32 queued = Sdl()->GetQueuedAudioSize(output.device)) {
       CloseWhenDrained(generation, LengthMs(queued));
       return;
     }
-    SDL_CloseAudioDevice(output.device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Sdl()->CloseAudioDevice(output.device);
+    Sdl()->QuitSubSystem(SDL_INIT_AUDIO);
     output.device = 0;
   });
 }
@@ -196,9 +206,9 @@ bool sndPlaySoundA(const char* path, unsigned flags) {
   bool played = false;
   const Clip clip = ClipFor(path, played);
   if (const SDL_AudioDeviceID device = OpenDevice()) {
-    SDL_ClearQueuedAudio(device);
-    SDL_QueueAudio(device, clip.pcm.data(), static_cast<Uint32>(clip.pcm.size()));
-    SDL_PauseAudioDevice(device, 0);
+    Sdl()->ClearQueuedAudio(device);
+    Sdl()->QueueAudio(device, clip.pcm.data(), static_cast<Uint32>(clip.pcm.size()));
+    Sdl()->PauseAudioDevice(device, 0);
     CloseWhenDrained(++Output().generation, clip.lengthMs);
   }
   if ((flags & SND_ASYNC) == 0) HoldFor(clip.lengthMs);
