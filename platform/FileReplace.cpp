@@ -163,7 +163,10 @@ bool ReplaceFileWhole(const QString& path, const QByteArray& bytes,
 void RemoveStaleTemporaryFiles(const QString& path) {
   const QFileInfo info(TargetOf(path));
   const QDir folder = info.absoluteDir();
-  const QStringList names =
-      folder.entryList({info.fileName() + kTemporarySuffix + u'*'}, QDir::Files | QDir::Hidden);
-  for (const QString& name : names) RemoveUnlockedFile(folder.filePath(name));
+  // Picked out by hand rather than by a name filter, which would bring in the regular
+  // expression engine and its compiled code for this one look at the folder.
+  const QString prefix = info.fileName() + kTemporarySuffix;
+  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+    if (name.startsWith(prefix, Qt::CaseInsensitive)) RemoveUnlockedFile(folder.filePath(name));
+  }
 }
