@@ -30,7 +30,9 @@ void PlainScaledRow(QRgb* __restrict to, const QRgb* s, const int* __restrict ma
 // block is drawn where it starts, the blocks after it where the destination is aligned to
 // the vector (the first of them may overlap the first block), and its last block where it
 // ends (overlapping the one before). The aligned loads and stores of the destination never
-// cross a cache line.
+// cross a cache line. Every block is keyed alike, without a branch on whether it is all key
+// or no key: on the story's pictures such branches mispredict more often than they save a
+// load or a store (the rain over the stage took twice as long with them).
 
 // The number of pixels from d to the first pixel after it that starts an aligned block.
 inline int ToNextAlignedBlock(const QRgb* d, int blockPixels) {
