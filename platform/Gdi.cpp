@@ -1,6 +1,5 @@
 #include "Gdi.h"
 
-#include <QPainter>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -9,6 +8,7 @@
 #include "RasterBlit.h"
 #include "RasterIcon.h"
 #include "RasterKeyed.h"
+#include "RasterText.h"
 
 // The calls of the drawing API, each a short forwarder onto the raster core (RasterBitmap,
 // RasterClip, RasterBlit, RasterIcon): this file holds the contexts and the objects'
@@ -21,7 +21,7 @@ struct GdiDc {
   HBITMAP bitmap = nullptr;
   ColorRef back = kWhite;
   ColorRef text = kBlack;
-  QFont font;
+  raster::TextFont font;
   TextLog textLog;
 };
 
@@ -198,7 +198,7 @@ ColorRef GetTextColor(HDC dc) {
 }
 
 void SetDcFont(HDC dc, const QFont& font) {
-  if (dc != nullptr) dc->font = font;
+  if (dc != nullptr) dc->font.Set(font);
 }
 
 void SetDcTextLog(HDC dc, TextLog log) {
@@ -328,19 +328,11 @@ int DrawTextA(HDC dc, const char* text, int length, GdiRect* rect, unsigned, QRe
   const QRect box(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
   // A rectangle with nothing inside shows nothing, but the text still has its height.
   if (box.isEmpty()) {
-    return QFontMetrics(dc->font).height() * static_cast<int>(characters.count(u'\n') + 1);
+    return QFontMetrics(dc->font.Font()).height() * static_cast<int>(characters.count(u'\n') + 1);
   }
-  QPainter painter(&dc->bitmap->image);
-  painter.setClipRect(box);
-  painter.setFont(dc->font);
-  painter.setPen(QColor::fromRgb(ToQRgb(dc->text)));
-  QRect drawn;
-  painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, characters, &drawn);
+  const raster::DrawnText drawn =
+      raster::DrawText(*dc->bitmap, dc->font, ToQRgb(dc->text), box, characters);
   if (dc->textLog) dc->textLog(characters, box);
-  // Ink may reach a little past the glyphs' advances.
-  constexpr int kInkOverhang = 2;
-  if (painted != nullptr) {
-    *painted = drawn.adjusted(-kInkOverhang, -kInkOverhang, kInkOverhang, kInkOverhang) & box;
-  }
-  return drawn.height();
+  if (painted != nullptr) *painted = drawn.changed;
+  return drawn.extent.height();
 }

@@ -141,7 +141,8 @@ long OleTranslateColor(ColorRef color, void* palette, ColorRef* out);
 // clipped to it, in dc's font and text colour; flags 0 means left and top aligned. Only
 // the glyphs are painted. Answers the height of the text drawn. Text goes into colour
 // bitmaps only.
-// When painted is given, it receives the part of the bitmap the text may have changed.
+// When painted is given, it receives the part of the bitmap the text changed, in pixels of
+// the design.
 int DrawTextA(HDC dc, const char* text, int length, GdiRect* rect, unsigned flags,
               QRect* painted = nullptr);
 

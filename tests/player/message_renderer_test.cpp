@@ -112,6 +112,21 @@ TEST_F(MessageRendererTest, EachCharacterIsShownByRepaintingItsOwnCell) {
   }
 }
 
+// The parts repainted for the characters of a line do not overlap, not even where
+// full-width glyphs fill their cells: the window system shows a part from memory it
+// shares with the display, and painting over a part not yet shown would have to wait
+// for the display to finish with it.
+TEST_F(MessageRendererTest, CharactersOfALineAreRepaintedInPartsThatDoNotOverlap) {
+  MessageArea area;
+  std::vector<QRect> repainted;
+  area.text.SetAreaRepaint([&](const QRect& part) { repainted.push_back(part); });
+  area.Show(QStringLiteral("1,,ＡＢ■■――──あ"));
+  ASSERT_EQ(repainted.size(), 9u);
+  for (size_t i = 1; i < repainted.size(); ++i) {
+    EXPECT_FALSE(repainted[i].intersects(repainted[i - 1])) << "characters " << i << ", " << i + 1;
+  }
+}
+
 TEST_F(MessageRendererTest, DrawingIsClippedAtTheAreaEdges) {
   MessageArea area;
   // 40 box-drawing lines that run the full cell width: 35 whole, one pixel of the 36th.

@@ -1,0 +1,133 @@
+#include "RasterText.h"
+
+#include <QTextLayout>
+#include <QTextOption>
+#include <cmath>
+
+namespace raster {
+
+namespace {
+
+// Ink may reach a little past the glyphs' outlines, where antialiasing and the filter of
+// subpixel rendering spread it.
+constexpr int kInkOverhang = 2;
+// drawText lays out a text that is not wrapped on a line as wide as this.
+constexpr qreal kUnwrappedLineWidth = 0x01000000;
+
+bool LaysOutOnOneLine(const QString& text) {
+  if (text.isEmpty()) return false;
+  for (const QChar c : text) {
+    switch (c.category()) {
+      case QChar::Other_Control:
+      case QChar::Separator_Line:
+      case QChar::Separator_Paragraph:
+        return false;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+LaidOutText LayOut(const QString& text, const QFont& font) {
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setTextDirection(Qt::LeftToRight);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(kUnwrappedLineWidth);
+  line.setPosition(QPointF(0, 0));
+  layout.endLayout();
+  LaidOutText laid;
+  laid.runs = layout.glyphRuns();
+  const QRectF extent(0, 0, line.naturalTextWidth(), line.height());
+  laid.extent = extent.toAlignedRect();
+  QRectF ink = extent;
+  for (const QGlyphRun& run : laid.runs) ink |= run.boundingRect();
+  laid.reach =
+      ink.toAlignedRect().adjusted(-kInkOverhang, -kInkOverhang, kInkOverhang, kInkOverhang);
+  return laid;
+}
+
+// A rectangle of the design in the image's own pixels, and back, rounded outwards.
+QRect ImagePixels(const QRect& design, qreal ratio) {
+  if (ratio == 1) return design;
+  const int left = static_cast<int>(std::floor(design.left() * ratio));
+  const int top = static_cast<int>(std::floor(design.top() * ratio));
+  const int right = static_cast<int>(std::ceil((design.right() + 1) * ratio));
+  const int bottom = static_cast<int>(std::ceil((design.bottom() + 1) * ratio));
+  return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+QRect DesignPixels(const QRect& pixels, qreal ratio) {
+  if (ratio == 1 || pixels.isEmpty()) return pixels;
+  const int left = static_cast<int>(std::floor(pixels.left() / ratio));
+  const int top = static_cast<int>(std::floor(pixels.top() / ratio));
+  const int right = static_cast<int>(std::ceil((pixels.right() + 1) / ratio));
+  const int bottom = static_cast<int>(std::ceil((pixels.bottom() + 1) / ratio));
+  return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+// Where after differs from before, which holds the pixels of area as they were.
+QRect ChangedPixels(const QImage& before, const QImage& after, const QRect& area) {
+  QRect changed;
+  for (int y = 0; y < area.height(); ++y) {
+    const QRgb* was = ColourRow(before, y);
+    const QRgb* now = ColourRow(after, area.top() + y) + area.left();
+    for (int x = 0; x < area.width(); ++x) {
+      if (was[x] != now[x]) changed |= QRect(area.left() + x, area.top() + y, 1, 1);
+    }
+  }
+  return changed;
+}
+
+}  // namespace
+
+void TextFont::Set(const QFont& font) {
+  if (font == font_) return;
+  font_ = font;
+  laidOut_.clear();
+}
+
+const LaidOutText* TextFont::LaidOut(const QString& text, QPainter& painter) {
+  if (!LaysOutOnOneLine(text)) return nullptr;
+  const int dpi = painter.device()->logicalDpiY();
+  if (dpi != dpi_ || laidOut_.size() >= kMostTexts) {
+    laidOut_.clear();
+    dpi_ = dpi;
+  }
+  auto found = laidOut_.constFind(text);
+  if (found == laidOut_.constEnd()) {
+    // Laid out in the font the painter would draw the text in.
+    painter.setFont(font_);
+    found = laidOut_.insert(text, LayOut(text, painter.font()));
+  }
+  return &found.value();
+}
+
+DrawnText DrawText(GdiBitmap& bitmap, TextFont& font, QRgb colour, const QRect& box,
+                   const QString& text) {
+  QImage& image = bitmap.image;
+  const qreal ratio = image.devicePixelRatio();
+  QPainter painter(&image);
+  const LaidOutText* laid = font.LaidOut(text, painter);
+  const QRect reach = laid != nullptr ? laid->reach.translated(box.topLeft()) & box : box;
+  const QRect area = ImagePixels(reach, ratio) & image.rect();
+  const QImage before = image.copy(area);
+  painter.setClipRect(box);
+  painter.setPen(QColor::fromRgb(colour));
+  DrawnText drawn;
+  if (laid != nullptr) {
+    for (const QGlyphRun& run : laid->runs) painter.drawGlyphRun(box.topLeft(), run);
+    drawn.extent = laid->extent.translated(box.topLeft());
+  } else {
+    painter.setFont(font.Font());
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text, &drawn.extent);
+  }
+  painter.end();
+  drawn.changed = DesignPixels(ChangedPixels(before, image, area), ratio);
+  return drawn;
+}
+
+}  // namespace raster

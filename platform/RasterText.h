@@ -1,0 +1,59 @@
+#pragma once
+
+// Text output into a colour bitmap: a text drawn into the top left of a rectangle, clipped
+// to it, as QPainter::drawText draws it. Typing draws the same few hundred characters again
+// and again, so a context's font keeps each text it has laid out and draws its glyphs
+// without shaping them anew.
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QHash>
+#include <QList>
+#include <QPainter>
+#include <QRect>
+#include <QString>
+
+#include "RasterBitmap.h"
+
+namespace raster {
+
+// A text laid out on one line from the origin, as drawText lays it out.
+struct LaidOutText {
+  QList<QGlyphRun> runs;
+  QRect extent;  // the rectangle drawText answers it drew, from the origin
+  QRect reach;   // where its ink may fall, from the origin
+};
+
+// A context's font and the texts laid out in it.
+class TextFont {
+ public:
+  // A new font forgets the texts laid out in the last one.
+  void Set(const QFont& font);
+  const QFont& Font() const { return font_; }
+
+  // The text laid out in the font as painter, which paints into the bitmap, resolves it;
+  // null for an empty text or one that drawText treats by rules of its own (line breaks,
+  // tabs and other control characters), which drawText then draws itself.
+  const LaidOutText* LaidOut(const QString& text, QPainter& painter);
+
+  // More texts than the story has characters; past it the layouts start afresh, so that
+  // memory stays bounded whatever is drawn.
+  static constexpr qsizetype kMostTexts = 1024;
+
+ private:
+  QFont font_;
+  int dpi_ = 0;  // the resolution the texts were laid out at
+  QHash<QString, LaidOutText> laidOut_;
+};
+
+struct DrawnText {
+  QRect extent;   // the rectangle drawText answers it drew
+  QRect changed;  // the pixels the drawing changed, in pixels of the design
+};
+
+// Draws text into box of the colour bitmap in font and colour, left and top aligned and
+// clipped to box, leaving the pixels around the glyphs as they were.
+DrawnText DrawText(GdiBitmap& bitmap, TextFont& font, QRgb colour, const QRect& box,
+                   const QString& text);
+
+}  // namespace raster

@@ -1,0 +1,165 @@
+// Text output: DrawTextA draws a text as QPainter::drawText draws it into the top left of
+// its rectangle, pixel for pixel, whichever way it gets there, and tells exactly which
+// pixels changed.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPainter>
+#include <QSet>
+#include <cmath>
+#include <cstring>
+#include <set>
+
+#include "Cp932.h"
+#include "Gdi.h"
+#include "PixelGrid.h"
+
+namespace {
+
+constexpr QRgb kPaper = qRgb(255, 255, 255);
+constexpr ColorRef kInk = Rgb(64, 64, 64);
+constexpr int kAreaWidth = 569;
+constexpr int kAreaHeight = 81;
+
+QFont MessageFont(int pixels = 16, bool bold = false) {
+  QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+  QFont font(QStringLiteral("ＭＳ ゴシック"));
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+// The drawing as the message area's text was first drawn: drawText itself.
+int DrawnByDrawText(QImage& image, const QFont& font, const QRect& box, const QString& text) {
+  QPainter painter(&image);
+  painter.setClipRect(box);
+  painter.setFont(font);
+  painter.setPen(QColor::fromRgb(ToQRgb(kInk)));
+  QRect drawn;
+  painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text, &drawn);
+  return drawn.height();
+}
+
+// Every pixel where the two images differ, in pixels of the design of a ratio.
+QRect Difference(const QImage& a, const QImage& b, qreal ratio) {
+  QRect changed;
+  for (int y = 0; y < a.height(); ++y) {
+    const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+    const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+    if (std::memcmp(rowA, rowB, static_cast<size_t>(a.bytesPerLine())) == 0) continue;
+    for (int x = 0; x < a.width(); ++x) {
+      if (rowA[x] != rowB[x]) changed |= QRect(x, y, 1, 1);
+    }
+  }
+  if (changed.isEmpty() || ratio == 1) return changed;
+  const auto out = [ratio](int edge, bool up) {
+    return static_cast<int>(up ? std::ceil(edge / ratio) : std::floor(edge / ratio));
+  };
+  return QRect(QPoint(out(changed.left(), false), out(changed.top(), false)),
+               QPoint(out(changed.right() + 1, true) - 1, out(changed.bottom() + 1, true) - 1));
+}
+
+// A message area at a pixel ratio, on paper with some ink already on it, as a message
+// typed over another leaves it.
+QImage Paper(qreal ratio) {
+  QImage image(qRound(kAreaWidth * ratio), qRound(kAreaHeight * ratio), QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(kPaper);
+  QPainter painter(&image);
+  painter.fillRect(QRectF(3.5, 2, 200, 1.5), QColor(Qt::gray));
+  return image;
+}
+
+// The characters of the shipped story, and each of its message lines whole.
+struct StoryTexts {
+  std::set<QString> characters;
+  std::set<QString> lines;
+};
+
+StoryTexts ReadStory() {
+  StoryTexts texts;
+  for (int chapter = 0; chapter <= 5; ++chapter) {
+    QFile file(QStringLiteral(MF_STORY_DIR "/dat/c%1").arg(chapter, 2, 10, QLatin1Char('0')));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    for (const QString& line : FromCp932(file.readAll()).split(QStringLiteral("\r\n"))) {
+      if (!line.startsWith(u'8') && !line.startsWith(u'9')) continue;
+      const QStringList parts = line.split(u',');
+      for (qsizetype i = 3; i < parts.size(); ++i) {
+        if (!parts[i].isEmpty()) texts.lines.insert(parts[i]);
+        for (const QChar c : parts[i]) texts.characters.insert(QString(c));
+      }
+    }
+  }
+  return texts;
+}
+
+class TextOutputTest : public ::testing::Test {
+ protected:
+  // Draws text at box both ways and requires the same pixels, the same answer, and
+  // painted to be exactly the pixels that changed. One context draws every text, so that
+  // what it keeps from one drawing to the next is drawn with too.
+  void ExpectDrawnAsDrawTextDrawsIt(const QString& text, const GdiRect& box, qreal ratio) {
+    const QImage paper = Paper(ratio);
+    area_.image() = paper;
+    SetDcFont(area_.dc(), font_);
+    SetTextColor(area_.dc(), kInk);
+    const QByteArray bytes = ToCp932(text);
+    GdiRect rect = box;
+    QRect painted;
+    const int height = DrawTextA(area_.dc(), bytes.constData(), -1, &rect, 0, &painted);
+
+    QImage expected = paper.copy();
+    const QRect qbox(box.left, box.top, box.right - box.left, box.bottom - box.top);
+    const int expectedHeight = DrawnByDrawText(expected, font_, qbox, FromCp932(bytes));
+    const QString where =
+        QStringLiteral("\"%1\" at %2,%3, ratio %4").arg(text).arg(box.left).arg(box.top).arg(ratio);
+    ASSERT_EQ(area_.image(), expected) << where.toStdString();
+    EXPECT_EQ(height, expectedHeight) << where.toStdString();
+    EXPECT_EQ(painted, Difference(paper, expected, ratio)) << where.toStdString();
+  }
+
+  QFont font_ = MessageFont();
+  Canvas area_{1, 1, 'w'};
+};
+
+TEST_F(TextOutputTest, EveryCharacterOfTheStoryIsDrawnAsDrawTextDrawsIt) {
+  const StoryTexts story = ReadStory();
+  ASSERT_GT(story.characters.size(), 500u);
+  // Beside the story's own: what the player's name or an edited script may bring, and
+  // the replacements of characters that do not convert.
+  std::set<QString> characters = story.characters;
+  for (const char* extra : {"A", "g", "&", " ", "?", "ｱ", "　", "―", "─", "\xEF\xBF\xBD"}) {
+    characters.insert(QString::fromUtf8(extra));
+  }
+  // The first cell, a cell inside, the last whole cell and the sliver of the 36th.
+  const GdiRect cells[] = {
+      {0, 0, 561, 81}, {16, 18, 561, 81}, {544, 54, 561, 81}, {560, 72, 561, 81}};
+  for (const qreal ratio : {1.0, 1.5, 2.0}) {
+    for (const QString& c : characters) {
+      for (const GdiRect& cell : cells) ExpectDrawnAsDrawTextDrawsIt(c, cell, ratio);
+    }
+  }
+}
+
+TEST_F(TextOutputTest, WholeLinesAndTextsWithRulesOfTheirOwnAreDrawnAsDrawTextDrawsThem) {
+  for (const QString& line : ReadStory().lines) {
+    for (const qreal ratio : {1.0, 2.0})
+      ExpectDrawnAsDrawTextDrawsIt(line, {0, 18, 561, 81}, ratio);
+  }
+  // Line breaks, tabs and carriage returns, which drawText treats by rules of its own,
+  // trailing spaces, and nothing at all.
+  for (const char* text : {"A\nB", "A\tB", "A\rB", "AB  ", "あ　", ""}) {
+    ExpectDrawnAsDrawTextDrawsIt(QString::fromUtf8(text), {16, 0, 561, 81}, 1);
+  }
+}
+
+// The layouts a context keeps belong to its font: a new font draws its own glyphs.
+TEST_F(TextOutputTest, ANewFontDrawsItsOwnGlyphs) {
+  ExpectDrawnAsDrawTextDrawsIt(QStringLiteral("あ"), {0, 0, 561, 81}, 1);
+  font_ = MessageFont(24, true);
+  ExpectDrawnAsDrawTextDrawsIt(QStringLiteral("あ"), {0, 0, 561, 81}, 1);
+  font_ = MessageFont(12);
+  ExpectDrawnAsDrawTextDrawsIt(QStringLiteral("あ"), {0, 0, 561, 81}, 1);
+}
+
+}  // namespace
