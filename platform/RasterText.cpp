@@ -2,6 +2,7 @@
 
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
 #include <cmath>
 
 namespace raster {
@@ -71,15 +72,20 @@ QRect DesignPixels(const QRect& pixels, qreal ratio) {
 
 // Where after differs from before, which holds the pixels of area as they were.
 QRect ChangedPixels(const QImage& before, const QImage& after, const QRect& area) {
-  QRect changed;
+  int left = area.width(), right = -1, top = -1, bottom = -1;
   for (int y = 0; y < area.height(); ++y) {
     const QRgb* was = ColourRow(before, y);
     const QRgb* now = ColourRow(after, area.top() + y) + area.left();
     for (int x = 0; x < area.width(); ++x) {
-      if (was[x] != now[x]) changed |= QRect(area.left() + x, area.top() + y, 1, 1);
+      if (was[x] == now[x]) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      if (top < 0) top = y;
+      bottom = y;
     }
   }
-  return changed;
+  if (top < 0) return QRect();
+  return QRect(QPoint(left, top), QPoint(right, bottom)).translated(area.topLeft());
 }
 
 }  // namespace
