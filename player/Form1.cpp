@@ -31,6 +31,10 @@ void SetColours(QWidget* widget, ColorRef text, ColorRef background, bool opaque
   widget->setAutoFillBackground(opaque);
 }
 
+QFont MessageTextFont() {
+  return DesignFont(kGothicFont, kMessagePoints);
+}
+
 }  // namespace
 
 Form1::Form1()
@@ -75,7 +79,7 @@ void Form1::BuildControls() {
   lbl_Next->setFont(DesignFont(kPGothicFont, kNextMarkPoints, true));
   SetColours(lbl_Next, kNextMarkColor, kWhite, false);
   lbl_Next->move(kLblNext.left, kLblNext.top);
-  lbl_Next->adjustSize();
+  // Sized to its caption by PrepareFonts, before it is first shown.
   lbl_Next->hide();
 
   mainView = new SurfaceView(main, SurfaceView::Border::Sunken, this);
@@ -97,7 +101,7 @@ void Form1::BuildControls() {
   huki->hide();
   huki->setAccessibleName(kBalloonName);
 
-  msg1.SetFont(DesignFont(kGothicFont, kMessagePoints));
+  msg1.SetFont(MessageTextFont());
   msg1.SetForeColor(kMsgTextColor);
   msg1View = new SurfaceView(msg1, SurfaceView::Border::None, this);
   MakeAccessibleText(msg1View, kMessageName);
@@ -126,6 +130,15 @@ void Form1::BuildControls() {
   tm_Next = new Timer(this, kNextInterval);
   tm_Wait = new Timer(this, 0);
   tm_Auto = new Timer(this, 0);
+}
+
+void Form1::PrepareFonts() {
+  if (fontsPrepared_) return;
+  fontsPrepared_ = true;
+  lbl_Next->adjustSize();
+  for (const QFont& font : {msg0->font(), lbl_Chapter->font(), MessageTextFont()}) {
+    QFontMetrics(font).height();
+  }
 }
 
 void Form1::ConnectHandlers() {

@@ -88,6 +88,11 @@ class Form1 : public Form {
 
   void BuildControls();
   void ConnectHandlers();
+  // Loads the fonts of the parts shown first and sizes the advance marker to its caption.
+  // The first font the window reads takes the font system several milliseconds, so this
+  // is done while the start timer waits rather than before the window loads; it is done
+  // at the latest when the marker is first shown.
+  void PrepareFonts();
 
   void tm_Start_Timer();
   void tm_Next_Timer();
@@ -136,6 +141,7 @@ class Form1 : public Form {
   MessageHistory history_;
   HistoryView* historyView_ = nullptr;
   bool historyPausedAuto_ = false;
+  bool fontsPrepared_ = false;
   // The key that closed the history: its repeats, while it is held, do not advance.
   int heldClosingKey_ = 0;
 };

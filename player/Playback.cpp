@@ -51,6 +51,7 @@ void Form1::OnLoad() {
   tm_Start->SetEnabled(true);
   SetAutoInterval();
   ShowChosenScreen();
+  QMetaObject::invokeMethod(this, &Form1::PrepareFonts, Qt::QueuedConnection);
 }
 
 void Form1::OnUnload() {

@@ -76,6 +76,7 @@ int16_t Form1::ExecScriptLine(const QString& line) {
       return kGoOn;
     case u'8':
       ShowMessage(ArgumentOf(line));
+      PrepareFonts();
       lbl_Next->show();
       SetKeyPreview(true);
       if (Game().MsgType == Advance::kAutomatic) tm_Auto->SetEnabled(true);

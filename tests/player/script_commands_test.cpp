@@ -150,6 +150,10 @@ TEST_F(ScriptCommandsTest, MessageThatWaitsAndMessageThatGoesOn) {
   EXPECT_EQ(window->ExecScriptLine(QStringLiteral("8,2,＠,はい")), 1);
   EXPECT_EQ(window->msg0->text(), QStringLiteral("エルネオ"));
   EXPECT_FALSE(window->lbl_Next->isHidden());
+  // Sized to its caption when first shown, though the window never waited for its start
+  // timer, in which it would have been sized anyway.
+  EXPECT_EQ(window->lbl_Next->size(), window->lbl_Next->sizeHint());
+  EXPECT_EQ(window->lbl_Next->pos(), QPoint(580, 500));
   EXPECT_TRUE(window->KeyPreview());
   EXPECT_FALSE(window->tm_Auto->Enabled());
 
