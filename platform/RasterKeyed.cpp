@@ -116,37 +116,39 @@ class RowDrawer {
     if (columns.step == 0) scaled_.resize(static_cast<size_t>(plan.filledTo - plan.filledFrom));
   }
 
-  // d is the destination pixel of block column plan.from; s the picture row the block row
-  // shows, or null for a row the picture does not fill.
-  void Draw(QRgb* d, const QRgb* s) {
+  // d is the destination pixel of block column plan.from, out where its keyed value goes
+  // (d itself, or the bitmap's new pixels); s the picture row the block row shows, or null
+  // for a row the picture does not fill.
+  void Draw(QRgb* out, const QRgb* d, const QRgb* s) {
     if (s == nullptr) {
-      Unfilled(d, plan_.from, plan_.to);
+      Unfilled(out, d, plan_.from, plan_.to);
       return;
     }
-    Unfilled(d, plan_.from, plan_.filledFrom);
+    Unfilled(out, d, plan_.from, plan_.filledFrom);
     const int n = plan_.filledTo - plan_.filledFrom;
     if (n > 0) {
-      QRgb* to = d + (plan_.filledFrom - plan_.from);
+      const int at = plan_.filledFrom - plan_.from;
       const QRgb* from = s + columns_.PictureAt(plan_.filledFrom);
       switch (columns_.step) {
         case 1:
-          rows_.rightwards(to, from, n, key_);
+          rows_.rightwards(out + at, d + at, from, n, key_);
           break;
         case -1:
-          rows_.leftwards(to, from, n, key_);
+          rows_.leftwards(out + at, d + at, from, n, key_);
           break;
         default:
-          rows_.rightwards(to, ScaledRow(s), n, key_);
+          rows_.rightwards(out + at, d + at, ScaledRow(s), n, key_);
           break;
       }
     }
-    Unfilled(d, plan_.filledTo, plan_.to);
+    Unfilled(out, d, plan_.filledTo, plan_.to);
   }
 
  private:
-  void Unfilled(QRgb* d, int from, int to) const {
-    for (int c = from; c < to; ++c)
-      d[c - plan_.from] = KeyedPixel(d[c - plan_.from], kUnfilled, key_);
+  void Unfilled(QRgb* out, const QRgb* d, int from, int to) const {
+    for (int c = from - plan_.from; c < to - plan_.from; ++c) {
+      out[c] = KeyedPixel(d[c], kUnfilled, key_);
+    }
   }
 
   const QRgb* ScaledRow(const QRgb* s) {
@@ -172,6 +174,49 @@ class RowDrawer {
   const QRgb* scaledFrom_ = nullptr;
 };
 
+// Where the block lands in the destination, after clipping, and the picture row each of
+// its destination rows shows.
+struct Landing {
+  Span across, down;
+  const BlockAxis& rows;
+  const uchar* pictureBits;
+  qsizetype pictureStride;
+
+  const QRgb* PictureRow(int r) const {
+    const int blockRow = down.src + r;
+    if (blockRow < rows.filledFrom || blockRow >= rows.filledTo) return nullptr;
+    return reinterpret_cast<const QRgb*>(pictureBits + rows.PictureAt(blockRow) * pictureStride);
+  }
+};
+
+void DrawInPlace(QImage& image, const Landing& at, RowDrawer& drawer) {
+  uchar* bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  for (int r = 0; r < at.down.length; ++r) {
+    auto* d = reinterpret_cast<QRgb*>(bits + (at.down.dst + r) * stride) + at.across.dst;
+    drawer.Draw(d, d, at.PictureRow(r));
+  }
+}
+
+// Keys the block's rows from before into own and copies what lies outside the block.
+void DrawInto(QImage& own, const QImage& before, const Landing& at, RowDrawer& drawer) {
+  const int width = before.width();
+  const int left = at.across.dst;
+  const int right = at.across.dst + at.across.length;
+  for (int row = 0; row < before.height(); ++row) {
+    const QRgb* d = ColourRow(before, row);
+    QRgb* out = ColourRow(own, row);
+    const int r = row - at.down.dst;
+    if (r < 0 || r >= at.down.length) {
+      std::copy(d, d + width, out);
+      continue;
+    }
+    std::copy(d, d + left, out);
+    std::copy(d + right, d + width, out + right);
+    drawer.Draw(out + left, d + left, at.PictureRow(r));
+  }
+}
+
 }  // namespace
 
 void KeyedBlit(GdiBitmap& dst, int x, int y, int width, int height, const GdiBitmap& picture,
@@ -186,24 +231,23 @@ void KeyedBlit(GdiBitmap& dst, int x, int y, int width, int height, const GdiBit
 
   // Drawing a bitmap onto itself reads the picture as it was before.
   const QImage source = picture.image;
-  OwnPixels(dst, false);
-
+  const Landing at{across, down, block.rows, source.constBits(), source.bytesPerLine()};
   RowDrawer drawer(block.columns, PlanOf(block.columns, across.src, across.src + across.length), bw,
                    key & kRgbBits);
-  uchar* dstBits = dst.image.bits();
-  const qsizetype dstStride = dst.image.bytesPerLine();
-  const uchar* srcBits = source.constBits();
-  const qsizetype srcStride = source.bytesPerLine();
-  const BlockAxis& rows = block.rows;
-  for (int r = 0; r < down.length; ++r) {
-    const int blockRow = down.src + r;
-    auto* d = reinterpret_cast<QRgb*>(dstBits + (down.dst + r) * dstStride) + across.dst;
-    const bool filled = blockRow >= rows.filledFrom && blockRow < rows.filledTo;
-    const auto* s =
-        filled ? reinterpret_cast<const QRgb*>(srcBits + rows.PictureAt(blockRow) * srcStride)
-               : nullptr;
-    drawer.Draw(d, s);
+
+  // A destination whose pixels are shared (a whole copy into it shares the source's) gets
+  // pixels of its own here: the block's rows are keyed from the shared pixels straight into
+  // the new ones and only what lies outside the block is copied, so that the draw reads the
+  // destination once instead of copying it whole first.
+  QImage own;
+  if (!dst.image.isDetached()) own = QImage(dst.image.size(), dst.image.format());
+  if (own.isNull()) {
+    OwnPixels(dst, false);
+    DrawInPlace(dst.image, at, drawer);
+    return;
   }
+  DrawInto(own, dst.image, at, drawer);
+  dst.image = std::move(own);
 }
 
 }  // namespace raster

@@ -15,8 +15,8 @@ constexpr QRgb kAlpha = 0xFF000000;
 
 // kStep 1: d[i] meets s[i]; kStep -1: d[i] meets s[-i], a mirror.
 template <int kStep>
-void PlainRow(QRgb* d, const QRgb* s, int n, QRgb key) {
-  for (int i = 0; i < n; ++i) d[i] = KeyedPixel(d[i], s[kStep * i], key);
+void PlainRow(QRgb* out, const QRgb* d, const QRgb* s, int n, QRgb key) {
+  for (int i = 0; i < n; ++i) out[i] = KeyedPixel(d[i], s[kStep * i], key);
 }
 
 void PlainScaledRow(QRgb* __restrict to, const QRgb* s, const int* __restrict map, int n, int) {
@@ -27,12 +27,13 @@ void PlainScaledRow(QRgb* __restrict to, const QRgb* s, const int* __restrict ma
 
 // A row is worked in blocks of a vector's pixels. Keying a pixel twice gives what keying it
 // once gives, so a row of at least one block needs no pixel-by-pixel head or tail: its first
-// block is drawn where it starts, the blocks after it where the destination is aligned to
-// the vector (the first of them may overlap the first block), and its last block where it
-// ends (overlapping the one before). The aligned loads and stores of the destination never
-// cross a cache line. Every block is keyed alike, without a branch on whether it is all key
-// or no key: on the story's pictures such branches mispredict more often than they save a
-// load or a store (the rain over the stage took twice as long with them).
+// block is drawn where it starts, the blocks after it where out is aligned to the vector
+// (the first of them may overlap the first block), and its last block where it ends
+// (overlapping the one before). The aligned stores never cross a cache line; d is read
+// unaligned, as it need not be aligned as out is when it is another bitmap's pixels. Every block is
+// keyed alike, without a branch on whether it is all key or no key: on the story's pictures such
+// branches mispredict more often than they save a load or a store (the rain over the stage took
+// twice as long with them).
 
 // The number of pixels from d to the first pixel after it that starts an aligned block.
 inline int ToNextAlignedBlock(const QRgb* d, int blockPixels) {
@@ -49,10 +50,10 @@ inline __m128i Keyed4(__m128i d, __m128i s, __m128i key, __m128i rgb, __m128i al
 
 // As PlainRow; mirrored, four pixels s[-i - 3] .. s[-i] are loaded and turned round.
 template <int kStep>
-void Sse2Row(QRgb* d, const QRgb* s, int n, QRgb key) {
+void Sse2Row(QRgb* out, const QRgb* d, const QRgb* s, int n, QRgb key) {
   constexpr int kLanes = 4;
   if (n < kLanes) {
-    PlainRow<kStep>(d, s, n, key);
+    PlainRow<kStep>(out, d, s, n, key);
     return;
   }
   const __m128i k = _mm_set1_epi32(static_cast<int>(key));
@@ -63,16 +64,18 @@ void Sse2Row(QRgb* d, const QRgb* s, int n, QRgb key) {
     return _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s - i - 3)),
                              _MM_SHUFFLE(0, 1, 2, 3));
   };
+  const auto keyed = [&](int i) {
+    return Keyed4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), source(i), k, rgb,
+                  alpha);
+  };
   const auto unaligned = [&](int i) {
-    auto* to = reinterpret_cast<__m128i*>(d + i);
-    _mm_storeu_si128(to, Keyed4(_mm_loadu_si128(to), source(i), k, rgb, alpha));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), keyed(i));
   };
   const auto aligned = [&](int i) {
-    auto* to = reinterpret_cast<__m128i*>(d + i);
-    _mm_store_si128(to, Keyed4(_mm_load_si128(to), source(i), k, rgb, alpha));
+    _mm_store_si128(reinterpret_cast<__m128i*>(out + i), keyed(i));
   };
   unaligned(0);
-  int i = ToNextAlignedBlock(d, kLanes);
+  int i = ToNextAlignedBlock(out, kLanes);
   for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
     aligned(i);
     aligned(i + kLanes);
@@ -90,10 +93,11 @@ __attribute__((target("avx2"))) inline __m256i Keyed8(__m256i d, __m256i s, __m2
 
 // As Sse2Row, eight pixels at a time.
 template <int kStep>
-__attribute__((target("avx2"))) void Avx2Row(QRgb* d, const QRgb* s, int n, QRgb key) {
+__attribute__((target("avx2"))) void Avx2Row(QRgb* out, const QRgb* d, const QRgb* s, int n,
+                                             QRgb key) {
   constexpr int kLanes = 8;
   if (n < kLanes) {
-    Sse2Row<kStep>(d, s, n, key);
+    Sse2Row<kStep>(out, d, s, n, key);
     return;
   }
   const __m256i k = _mm256_set1_epi32(static_cast<int>(key));
@@ -110,16 +114,18 @@ __attribute__((target("avx2"))) void Avx2Row(QRgb* d, const QRgb* s, int n, QRgb
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - i - 7)), 1);
     return _mm256_shuffle_epi32(halves, _MM_SHUFFLE(0, 1, 2, 3));
   };
+  const auto keyed = [&](int i) __attribute__((target("avx2"))) {
+    return Keyed8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i)), source(i), k, rgb,
+                  alpha);
+  };
   const auto unaligned = [&](int i) __attribute__((target("avx2"))) {
-    auto* to = reinterpret_cast<__m256i*>(d + i);
-    _mm256_storeu_si256(to, Keyed8(_mm256_loadu_si256(to), source(i), k, rgb, alpha));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), keyed(i));
   };
   const auto aligned = [&](int i) __attribute__((target("avx2"))) {
-    auto* to = reinterpret_cast<__m256i*>(d + i);
-    _mm256_store_si256(to, Keyed8(_mm256_load_si256(to), source(i), k, rgb, alpha));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out + i), keyed(i));
   };
   unaligned(0);
-  int i = ToNextAlignedBlock(d, kLanes);
+  int i = ToNextAlignedBlock(out, kLanes);
   for (; i + 2 * kLanes <= n; i += 2 * kLanes) {
     aligned(i);
     aligned(i + kLanes);
@@ -147,21 +153,8 @@ __attribute__((target("avx2"))) void Avx2ScaledRow(QRgb* __restrict to, const QR
   PlainScaledRow(to + i, s, map + i, n - i, sourceLength);
 }
 
-void Sse2Rightwards(QRgb* d, const QRgb* s, int n, QRgb key) {
-  Sse2Row<1>(d, s, n, key);
-}
-void Sse2Leftwards(QRgb* d, const QRgb* s, int n, QRgb key) {
-  Sse2Row<-1>(d, s, n, key);
-}
-__attribute__((target("avx2"))) void Avx2Rightwards(QRgb* d, const QRgb* s, int n, QRgb key) {
-  Avx2Row<1>(d, s, n, key);
-}
-__attribute__((target("avx2"))) void Avx2Leftwards(QRgb* d, const QRgb* s, int n, QRgb key) {
-  Avx2Row<-1>(d, s, n, key);
-}
-
-constexpr KeyedRows kBaselineRows{Sse2Rightwards, Sse2Leftwards, PlainScaledRow};
-constexpr KeyedRows kAvx2Rows{Avx2Rightwards, Avx2Leftwards, Avx2ScaledRow};
+constexpr KeyedRows kBaselineRows{Sse2Row<1>, Sse2Row<-1>, PlainScaledRow};
+constexpr KeyedRows kAvx2Rows{Avx2Row<1>, Avx2Row<-1>, Avx2ScaledRow};
 
 bool HasAvx2() {
   return __builtin_cpu_supports("avx2");

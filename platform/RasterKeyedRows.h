@@ -10,8 +10,9 @@
 
 namespace raster {
 
-// The picture's pixel for d[i] is s[i] (Rightwards) or s[-i] (Leftwards, a mirror).
-using KeyedRow = void (*)(QRgb* d, const QRgb* s, int n, QRgb key);
+// out[i] = d[i] keyed with the picture's pixel s[i] (rightwards) or s[-i] (leftwards, a
+// mirror), for i < n. out is d itself, or the row of new pixels that d's are taken into.
+using KeyedRow = void (*)(QRgb* out, const QRgb* d, const QRgb* s, int n, QRgb key);
 
 // A scaled row of the picture, before it is keyed: to[i] = s[map[i]] for i < n, where s
 // holds sourceLength pixels and map is that of a picture scaled up, which steps by 0 or 1.

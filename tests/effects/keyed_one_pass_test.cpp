@@ -83,6 +83,28 @@ Draw RandomDraw(int bw, int bh, int stageWidth, int stageHeight, QRandomGenerato
   return {x, y, width, height};
 }
 
+// The destination as a draw meets it: its pixels shared with another bitmap's (a whole copy
+// into a bitmap shares the source's), or its own.
+enum class Pixels { Shared, Own };
+
+// Draws the picture both ways, each on a bitmap made from stage, and compares the results.
+::testing::AssertionResult SameBothWays(const QImage& stage, const Picture& picture, const Draw& d,
+                                        Pixels pixels) {
+  Canvas onePass(stage);
+  if (pixels == Pixels::Own) onePass.image().detach();
+  if (onePass.image().isDetached() != (pixels == Pixels::Own)) {
+    return ::testing::AssertionFailure() << "the destination's pixels are not as the case needs";
+  }
+  Canvas steps(stage);
+  DrawTransparent(onePass.dc(), d.x, d.y, d.width, d.height, picture);
+  DrawTransparentByTheSteps(steps.dc(), d.x, d.y, d.width, d.height, picture);
+  if (onePass.image() == steps.image()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "differ, drawn on " << (pixels == Pixels::Own ? "pixels of its own" : "shared pixels");
+}
+
+constexpr Pixels kBothPixels[] = {Pixels::Shared, Pixels::Own};
+
 class OnePassKeyedDraw : public ::testing::Test {
  protected:
   void SetUp() override { Game().KeyColor = kKey; }
@@ -109,13 +131,11 @@ TEST_F(OnePassKeyedDraw, GivesThePixelsOfTheSixteenSteps) {
       const QImage stage = RandomImage(stageWidth, stageHeight, random);
       const Draw d = RandomDraw(bw, bh, stageWidth, stageHeight, random);
       const Picture picture = Picture::FromBitmap(CreateBitmapFromImage(pictureImage));
-      Canvas onePass(stage);
-      Canvas steps(stage);
-      DrawTransparent(onePass.dc(), d.x, d.y, d.width, d.height, picture);
-      DrawTransparentByTheSteps(steps.dc(), d.x, d.y, d.width, d.height, picture);
-      ASSERT_EQ(onePass.image(), steps.image())
-          << Describe(pictureImage, d) << " on " << stageWidth << "x" << stageHeight
-          << (set == raster::VectorSet::Avx2 ? " (AVX2)" : " (baseline)");
+      for (Pixels pixels : kBothPixels) {
+        ASSERT_TRUE(SameBothWays(stage, picture, d, pixels))
+            << Describe(pictureImage, d) << " on " << stageWidth << "x" << stageHeight
+            << (set == raster::VectorSet::Avx2 ? " (AVX2)" : " (baseline)");
+      }
     }
   }
 }
@@ -169,13 +189,12 @@ TEST_F(OnePassKeyedDraw, GivesThePixelsOfTheSixteenStepsAtTheStagesSizes) {
     if (!raster::ChooseVectorSet(set)) continue;
     for (const StageDraw& d : draws) {
       const Picture picture = Picture::FromBitmap(CreateBitmapFromImage(*d.picture));
-      Canvas onePass(stage);
-      Canvas steps(stage);
-      DrawTransparent(onePass.dc(), d.x, d.y, d.width, d.height, picture);
-      DrawTransparentByTheSteps(steps.dc(), d.x, d.y, d.width, d.height, picture);
-      ASSERT_EQ(onePass.image(), steps.image())
-          << Describe(*d.picture, {d.x, d.y, d.width, d.height})
-          << (set == raster::VectorSet::Avx2 ? " (AVX2)" : " (baseline)");
+      const Draw at{d.x, d.y, d.width, d.height};
+      for (Pixels pixels : kBothPixels) {
+        ASSERT_TRUE(SameBothWays(stage, picture, at, pixels))
+            << Describe(*d.picture, at)
+            << (set == raster::VectorSet::Avx2 ? " (AVX2)" : " (baseline)");
+      }
     }
   }
 }
