@@ -424,6 +424,8 @@ def long_chapter_figures(xserver, binary, story):
 KEYED_BENCHMARKS = {
     "BM_KeyedOverPlain": "keyed",
     "BM_KeyedOverPlainBaseline": "keyed_sse2",
+    "BM_KeyedAfterWholeCopy": "keyed_after_copy",
+    "BM_KeyedAfterWholeCopyBaseline": "keyed_after_copy_sse2",
     "BM_KeyedOverPlainSlots": "keyed_slots",
     "BM_KeyedOverPlainSlotsBaseline": "keyed_slots_sse2",
     "BM_KeyedOverPlainRain": "keyed_rain",
@@ -454,6 +456,8 @@ FIGURES = [
     # key, label, unit, goal
     ("keyed", "keyed 600x400 draw / plain copy, three sprites across the stage (AVX2)", "x", "<= 1.5"),
     ("keyed_sse2", "the same, three sprites across the stage (SSE2 only)", "x", "<= 3"),
+    ("keyed_after_copy", "the same, into work just copied whole from the background (AVX2)", "x", ""),
+    ("keyed_after_copy_sse2", "the same, into work just copied whole from the background (SSE2 only)", "x", ""),
     ("keyed_slots", "the same, the three sprites drawn one to a slot, the middle one mirrored (AVX2)", "x", ""),
     ("keyed_slots_sse2", "the same, the three sprites drawn one to a slot, the middle one mirrored (SSE2 only)", "x", ""),
     ("keyed_rain", "the same, the rain event picture (AVX2)", "x", ""),

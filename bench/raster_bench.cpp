@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 #include "Cp932.h"
@@ -66,6 +67,8 @@ class Stage {
   HBITMAP replaced_;
 };
 
+// A whole copy into a bitmap of the source's size shares the source's pixels: next to
+// nothing, until one of the two is drawn into.
 void BM_PlainCopy(benchmark::State& state) {
   Stage back(KeyedImage(kStageWidth, kStageHeight));
   Stage work(KeyedImage(kStageWidth, kStageHeight));
@@ -188,13 +191,26 @@ double Median(std::vector<double> values) {
   return *middle;
 }
 
-// Both 600 x 400 operations are timed one after the other in each iteration, in the order
-// the stage does them (the background copied into work, then the picture keyed over it),
-// so that load on the machine hits both alike. The ratio is that of the two medians, which
-// a few iterations cut short by other programs do not move. Measured with the rows the
-// processor is given (AVX2 where it has it) and with the SSE2 baseline every x86-64
-// processor has.
-void KeyedOverPlain(benchmark::State& state, raster::VectorSet set, KeyedCase which) {
+// The plain copy the keyed draw is set beside: 600 x 400 pixels moved row by row, as the
+// copy kernel moves them for every copy that is not a whole one (a whole copy shares the
+// source's pixels instead and costs next to nothing).
+void CopyEveryPixel(QImage& to, const QImage& from) {
+  const size_t rowBytes = static_cast<size_t>(from.bytesPerLine());
+  for (int y = 0; y < from.height(); ++y)
+    std::memcpy(to.scanLine(y), from.constScanLine(y), rowBytes);
+}
+
+// Where the keyed draw meets the destination: a bitmap with pixels of its own (work after
+// any draw into it), or one that has just been copied whole from the background and so
+// shares its pixels, as work does when the stage lays an event picture over the background.
+enum class Work { OwnPixels, AfterWholeCopy };
+
+// Both are timed one after the other in each iteration, so that load on the machine hits
+// both alike. The ratio is that of the two medians, which a few iterations cut short by
+// other programs do not move. Measured with the rows the processor is given (AVX2 where it
+// has it) and with the SSE2 baseline every x86-64 processor has.
+void KeyedOverPlain(benchmark::State& state, raster::VectorSet set, KeyedCase which,
+                    Work meets = Work::OwnPixels) {
   using Clock = std::chrono::steady_clock;
   if (!raster::ChooseVectorSet(set)) {
     state.SkipWithError("this processor has no AVX2");
@@ -212,12 +228,17 @@ void KeyedOverPlain(benchmark::State& state, raster::VectorSet set, KeyedCase wh
   for (const KeyedPart& part : draws) {
     pictures.push_back(Picture::FromBitmap(CreateBitmapFromImage(part.picture)));
   }
+  const QImage backPixels = KeyedImage(kStageWidth, kStageHeight);
+  QImage copy = KeyedImage(kStageWidth, kStageHeight);
   std::vector<double> plain, keyed;
   for (auto _ : state) {
     const auto start = Clock::now();
-    BitBlt(work.dc(), 0, 0, kStageWidth, kStageHeight, back.dc(), 0, 0, SRCCOPY);
+    CopyEveryPixel(copy, backPixels);
     benchmark::ClobberMemory();
     const auto copied = Clock::now();
+    if (meets == Work::AfterWholeCopy) {
+      BitBlt(work.dc(), 0, 0, kStageWidth, kStageHeight, back.dc(), 0, 0, SRCCOPY);
+    }
     for (size_t i = 0; i < draws.size(); ++i) {
       DrawTransparent(work.dc(), draws[i].x, 0, draws[i].width, draws[i].height, pictures[i]);
     }
@@ -243,6 +264,18 @@ void BM_KeyedOverPlainBaseline(benchmark::State& state) {
   KeyedOverPlain(state, raster::VectorSet::Baseline, KeyedCase::Sprites);
 }
 BENCHMARK(BM_KeyedOverPlainBaseline);
+
+// The whole copy shares the background's pixels; the draw then gives work pixels of its
+// own, and what the allocator asks for a block of 960 KB is part of the figure.
+void BM_KeyedAfterWholeCopy(benchmark::State& state) {
+  KeyedOverPlain(state, raster::VectorSet::Avx2, KeyedCase::Sprites, Work::AfterWholeCopy);
+}
+BENCHMARK(BM_KeyedAfterWholeCopy);
+
+void BM_KeyedAfterWholeCopyBaseline(benchmark::State& state) {
+  KeyedOverPlain(state, raster::VectorSet::Baseline, KeyedCase::Sprites, Work::AfterWholeCopy);
+}
+BENCHMARK(BM_KeyedAfterWholeCopyBaseline);
 
 void BM_KeyedOverPlainSlots(benchmark::State& state) {
   KeyedOverPlain(state, raster::VectorSet::Avx2, KeyedCase::Slots);
