@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "ScaledStyle.h"
 #include "SurfaceView.h"
 
 namespace {
@@ -45,6 +46,14 @@ QFont ScaledFont(QFont font, qreal scale) {
   return font;
 }
 
+// The application's style at a scale of 1, so that the window looks as it always has;
+// at any other, the one that grows the style's fixed-size pieces with the scale.
+void UseStyleFor(QWidget* control, qreal scale) {
+  const bool scaled = qobject_cast<ScaledStyle*>(control->style()) != nullptr;
+  if (scale != 1 && !scaled) control->setStyle(ScaledStyle::Instance());
+  if (scale == 1 && scaled) control->setStyle(nullptr);
+}
+
 void Apply(QWidget* control, qreal scale, QPoint origin) {
   const QRect place = Scaled(control->property(kDesignGeometry).toRect(), scale, origin);
   if (auto* view = qobject_cast<SurfaceView*>(control)) {
@@ -59,6 +68,7 @@ void Apply(QWidget* control, qreal scale, QPoint origin) {
     frame->setLineWidth(line > 0 ? std::max(1, qRound(line * scale)) : 0);
   }
   if (auto* label = qobject_cast<QLabel*>(control)) label->setScaledContents(scale != 1);
+  UseStyleFor(control, scale);
 }
 
 QPoint OriginOf(const QWidget* window) {
