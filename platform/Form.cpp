@@ -32,7 +32,15 @@ void Form::ShowModal() {
   if (unloaded_) return;
   setWindowModality(Qt::ApplicationModal);
   if (!placedByCaller_) CentreOnScreen();
-  const QPointer<QWidget> opener = QApplication::activeWindow();
+  const QPointer<QWidget> opener = opener_ ? opener_.data() : QApplication::activeWindow();
+  // A dialog of its opener to the window manager, which then gives the opener the keyboard
+  // back when it closes, rather than whichever window of the program had it last.
+  if (opener_) {
+    winId();
+    if (windowHandle() && opener_->windowHandle()) {
+      windowHandle()->setTransientParent(opener_->windowHandle());
+    }
+  }
   show();
   raise();
   activateWindow();

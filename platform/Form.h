@@ -38,6 +38,10 @@ class Form : public QWidget {
   void SetLeftTwips(int twips);
   // Placed by its caller instead of centred on the screen.
   void SetPlacedByCaller() { placedByCaller_ = true; }
+  // The window this one is shown from: the window manager keeps this one above it, and
+  // it gets the keyboard back when this one closes. Without one, the window that has the
+  // keyboard when this one is shown gets it back.
+  void SetOpener(QWidget* opener) { opener_ = opener; }
 
   // While key preview is on, OnKeyDown sees the window's keys first.
   bool KeyPreview() const { return keyPreview_; }
@@ -77,6 +81,7 @@ class Form : public QWidget {
   bool placedByCaller_ = false;
   bool borderWithoutTitle_ = false;
   QEventLoop* loop_ = nullptr;
+  QPointer<QWidget> opener_;
 };
 
 // Loads and shows a new window of type F modally; it must not be used after this

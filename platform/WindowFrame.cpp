@@ -26,14 +26,6 @@ constexpr uint32_t kDecorationBorder = 1u << 1;
 
 const char kMotifHintsAtom[] = "_MOTIF_WM_HINTS";
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  const auto cookie =
-      xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-  const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
-  if (!reply) return XCB_ATOM_NONE;
-  return reply->atom;
-}
-
 // What the window asks for now; the input mode that Qt gives a modal window is kept.
 MotifHints CurrentHints(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t atom) {
   MotifHints hints;
@@ -52,7 +44,7 @@ void AskForBorderWithoutTitle(QWidget* window) {
   xcb_connection_t* connection = X11Connection();
   if (!connection) return;
   const auto native = static_cast<xcb_window_t>(window->winId());
-  const xcb_atom_t atom = Atom(connection, kMotifHintsAtom);
+  const xcb_atom_t atom = X11Atom(connection, kMotifHintsAtom);
   if (atom == XCB_ATOM_NONE) return;
 
   MotifHints hints = CurrentHints(connection, native, atom);

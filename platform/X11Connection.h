@@ -15,3 +15,6 @@ struct FreeXcbReply {
 };
 template <typename Reply>
 using XcbReply = std::unique_ptr<Reply, FreeXcbReply>;
+
+// The atom of a name on the X server; XCB_ATOM_NONE when the server cannot tell.
+xcb_atom_t X11Atom(xcb_connection_t* connection, const char* name);

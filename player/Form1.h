@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "ClickLabel.h"
 #include "Form.h"
@@ -130,12 +131,16 @@ class Form1 : public Form {
   void ToggleFullScreen();
   void ShowChosenScreen();
   void FitClientToWindow();
+  // A dialog opened from the game window: shown above it, at its scale when fullscreen.
   void PrepareDialog(Form* dialog);
   // Where a dialog placed by the game window stands, in twips, from the given offsets
   // from the window's corner.
   QPoint DialogPlaceTwips(int leftOffsetTwips, int topOffsetTwips) const;
 
   QPointer<Form2> settingsDialog_;
+  bool shownFullScreen_ = false;
+  // Where the window stood before it went fullscreen; none when it started fullscreen.
+  std::optional<QPoint> windowedPlace_;
   qreal clientScale_ = 1;
   QPoint clientOrigin_;
   MessageHistory history_;

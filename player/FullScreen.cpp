@@ -1,12 +1,13 @@
 // Form1 in fullscreen: F11 or the command line's choice; the client area scaled whole.
 #include <QPainter>
 #include <QResizeEvent>
-#include <QWindow>
+#include <QScreen>
 #include <algorithm>
 
 #include "Form1.h"
 #include "Form1Layout.h"
 #include "GameState.h"
+#include "WindowManager.h"
 #include "WindowScale.h"
 
 using namespace form1;
@@ -17,13 +18,33 @@ void Form1::ToggleFullScreen() {
 }
 
 void Form1::ShowChosenScreen() {
-  if (Game().FullScreen && !isFullScreen()) {
+  // Decided by what the window was last made, not by its state as Qt has it: with no
+  // window manager Qt soon reads the state back as normal, and with one the state follows
+  // what the window manager has done so far, which may lag behind a quick F11 or two.
+  if (Game().FullScreen == shownFullScreen_) return;
+  shownFullScreen_ = Game().FullScreen;
+  if (shownFullScreen_) {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    windowedPlace_ = isVisible() ? std::optional<QPoint>(pos()) : std::nullopt;
     setWindowState(windowState() | Qt::WindowFullScreen);
-  } else if (!Game().FullScreen && isFullScreen()) {
+    // With no window manager to do it, the window covers its screen itself, above the
+    // program's other windows.
+    if (!WindowManagerShowsFullScreen()) {
+      setGeometry(screen()->geometry());
+      raise();
+    }
+  } else {
     setWindowState(windowState() & ~Qt::WindowFullScreen);
     SetClientSize(kClientWidth, kClientHeight);
+    // Back where it stood before, or, started fullscreen, where a window is first shown.
+    if (!WindowManagerShowsFullScreen()) {
+      if (windowedPlace_) {
+        move(*windowedPlace_);
+      } else {
+        CentreOnScreen();
+      }
+    }
   }
 }
 
@@ -61,23 +82,21 @@ void Form1::paintEvent(QPaintEvent* event) {
 }
 
 void Form1::PrepareDialog(Form* dialog) {
-  if (!isFullScreen()) return;
-  ScaleWindow(dialog, clientScale_, QPoint(), true);
-  // Kept above the fullscreen window by the window manager, as a dialog of it.
-  dialog->winId();
-  if (dialog->windowHandle() && windowHandle()) {
-    dialog->windowHandle()->setTransientParent(windowHandle());
-  }
+  // Kept above the game window, fullscreen too, and the keyboard comes back to it.
+  dialog->SetOpener(this);
+  if (shownFullScreen_) ScaleWindow(dialog, clientScale_, QPoint(), true);
 }
 
 QPoint Form1::DialogPlaceTwips(int leftOffsetTwips, int topOffsetTwips) const {
   if (clientScale_ == 1 && clientOrigin_.isNull()) {
     return QPoint(LeftTwips() + leftOffsetTwips, TopTwips() + topOffsetTwips);
   }
-  // Fullscreen has no frame: the offsets count from the scaled client's corner. Its place
-  // on the screen is asked of the window system, as the frame the window had before may
-  // still be counted in pos().
-  const QPoint corner = mapToGlobal(clientOrigin_);
+  // Fullscreen has no frame: the offsets count from the scaled client's corner, and the
+  // window covers its screen. The screen's corner is taken, not the window's place as Qt
+  // last heard it: a window manager moves a window going fullscreen through places of its
+  // own (openbox: just above the screen, by its title bar), and Qt's record of where the
+  // window stands can be left at one of them.
+  const QPoint corner = screen()->geometry().topLeft() + clientOrigin_;
   return QPoint(corner.x() * kTwipsPerPixel + qRound(leftOffsetTwips * clientScale_),
                 corner.y() * kTwipsPerPixel + qRound(topOffsetTwips * clientScale_));
 }

@@ -1,8 +1,9 @@
 """Fullscreen in the real program, under a private X server with a window manager
-(openbox): F11 shows the game window over the whole screen with its client scaled, the
-marker and the stage still take their clicks and the settings dialog opens above it at
-the same scale; F11 again gives back the 605 x 521 window, pixel for pixel. --fullscreen
-starts the game window fullscreen.
+(openbox) and with none: F11 shows the game window over the whole screen with its client
+scaled, the marker and the stage still take their clicks, the settings and name dialogs
+open above it at the same scale and the keyboard comes back to it when they close; F11
+again gives back the 605 x 521 window, pixel for pixel. --fullscreen starts the game
+window fullscreen.
 
 Run from this folder with MF_STAGE_BIN and MF_PROGRAM_BIN set to the built programs:
     MF_STAGE_BIN=... MF_PROGRAM_BIN=... /usr/bin/python3 -m unittest -v test_fullscreen
@@ -13,7 +14,7 @@ import unittest
 from game_window import (BLACK, GAME_SIZE, GAME_TITLE, NAME_OK, NAME_SIZE, NEXT_MARKER,
                          SETTINGS_OK, SETTINGS_SIZE, STAGE, WHITE)
 from harness import SCREEN_HEIGHT, SCREEN_WIDTH, built_binary, wait_until
-from test_playback import GREEN, INSTANT, RED, PlaybackTest, background_line, story
+from test_playback import BLUE, GREEN, INSTANT, RED, PlaybackTest, background_line, story
 from title_screen import CHOICES, ProgramRun
 
 STAGE_CENTRE = (300, 200)
@@ -37,10 +38,13 @@ class Scaled:
 
 
 class FullScreenTest(PlaybackTest):
+    WINDOW_MANAGER = True
+
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.xserver.start_window_manager()
+        if cls.WINDOW_MANAGER:
+            cls.xserver.start_window_manager()
 
     def focused(self):
         return self.xserver.x.get_input_focus().focus.id
@@ -127,6 +131,27 @@ class FullScreenTest(PlaybackTest):
         wait_until(lambda: not self.run_.has_untitled_window(*size), 10, "OK to close the name dialog")
         self.waiting_fullscreen(GREEN)
 
+    def name_dialog(self, layout):
+        return self.run_.untitled_window(*(round(v * layout.scale) for v in NAME_SIZE))
+
+    def test_the_keyboard_comes_back_to_the_fullscreen_window_when_the_name_dialog_closes(self):
+        self.play(story(c1=[background_line(1), "8,1,ミラ,いち", "C,", background_line(2),
+                            "8,1,＠,に", background_line(3), "8,1,＠,さん"]),
+                  {"Chapter_no": "1", "Message_speed": INSTANT})
+        self.wait_waiting_on(RED)
+        self.press("F11")
+        self.wait_for_size((SCREEN_WIDTH, SCREEN_HEIGHT))
+        layout = self.waiting_fullscreen(RED)
+        self.press("Return")
+        dialog = self.name_dialog(layout)
+        self.xserver.click(dialog, *(round(v * layout.scale) for v in NAME_OK.centre()))
+        wait_until(lambda: not self.run_.has_untitled_window(dialog.width, dialog.height), 10,
+                   "OK to close the name dialog")
+        self.waiting_fullscreen(GREEN)
+        # Enter, with no click on the game window first.
+        self.press("Return")
+        self.waiting_fullscreen(BLUE)
+
     def test_the_command_line_starts_the_game_window_fullscreen(self):
         program = built_binary("MF_PROGRAM_BIN", "mf_noctil")
         self.run_ = ProgramRun(self.xserver, program, story(c0=[background_line(1), "8,1,ミラ,いち"]),
@@ -145,6 +170,23 @@ class FullScreenTest(PlaybackTest):
         self.waiting_fullscreen(RED)
         self.press("F11")
         self.wait_for_size(GAME_SIZE)
+        self.assert_placed_as_first_shown()
+
+    def assert_placed_as_first_shown(self):
+        """Where a window started fullscreen stands once it is a window: the window
+        manager's to choose."""
+
+
+class FullScreenWithoutWindowManagerTest(FullScreenTest):
+    """The same on a bare X server, where nothing acts on a window's wish to be
+    fullscreen: the game window covers the screen itself, and comes back to where it
+    stood, or, started fullscreen, to the middle of the screen."""
+
+    WINDOW_MANAGER = False
+
+    def assert_placed_as_first_shown(self):
+        self.assertEqual((self.game.x, self.game.y), ((SCREEN_WIDTH - GAME_SIZE[0]) // 2,
+                                                      (SCREEN_HEIGHT - GAME_SIZE[1]) // 2))
 
 
 if __name__ == "__main__":

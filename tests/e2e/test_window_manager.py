@@ -133,6 +133,35 @@ class WindowManagerTest(ProgramTest):
                              (profile, "the profile screen")]:
             self.assert_known_by_the_program_name(window, what)
 
+    # ---- the keyboard after a dialog
+
+    def focused(self):
+        return self.xserver.x.get_input_focus().focus.id
+
+    def keys_to(self, window, *keys):
+        """Typed as on a keyboard, once the window has the input focus."""
+        wait_until(lambda: self.focused() == window.id, 5,
+                   lambda: "window 0x%x to have the focus, not 0x%x" % (window.id, self.focused()))
+        self.xserver.xdotool("key", *keys)
+        self.xserver.release_held_keys()
+
+    def waiting(self, game):
+        wait_until(lambda: GameView(self.run_.screenshot().crop(game)).marker_shown(), 15,
+                   "a message waiting")
+
+    def test_the_game_window_has_the_keyboard_again_once_the_name_dialog_closes(self):
+        self.start(5)
+        game = self.new_game()
+        self.waiting(game)
+        self.keys_to(game, "Return")
+        name = self.run_.untitled_window(*NAME_SIZE)
+        self.click(name, NAME_OK)
+        wait_until(lambda: not self.run_.has_untitled_window(*NAME_SIZE), 10, "the name dialog to close")
+        # Enter, with no click first, ends the prologue's last message: the settings follow.
+        self.waiting(game)
+        self.keys_to(game, "Return")
+        self.run_.window_over(self.title, *SETTINGS_SIZE)
+
     # ---- a minimised game window
 
     def minimise(self, window):
