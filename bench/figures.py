@@ -440,11 +440,11 @@ KEYED_BENCHMARKS = {
 def keyed_ratio(bench_binary):
     """BM_KeyedOverPlain's ratio and its kin's, each with the rows the processor is given
     and with SSE2 only; None for what the build does not measure."""
-    out = subprocess.run([bench_binary, "--benchmark_filter=KeyedOverPlain",
+    out = subprocess.run([bench_binary, "--benchmark_filter=KeyedOverPlain|KeyedAfterWholeCopy",
                           "--benchmark_min_time=0.5"], capture_output=True, text=True).stdout
     found = {}
     for line in out.splitlines():
-        match = re.match(r"(BM_KeyedOverPlain\w*)\s.*keyed_over_plain=([\d.]+)", line)
+        match = re.match(r"(BM_Keyed\w*)\s.*keyed_over_plain=([\d.]+)", line)
         if match:
             found[match.group(1)] = float(match.group(2))
     return {key: found.get(name) for name, key in KEYED_BENCHMARKS.items()}
