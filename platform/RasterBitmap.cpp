@@ -30,4 +30,16 @@ void OwnPixels(GdiBitmap& bitmap, bool drawnWhole) {
   bitmap.image = std::move(own);
 }
 
+QImage SharedTopRows(const QImage& image, int rows) {
+  if (rows == image.height()) return image;
+  // The rows are read in place, from pixels that a copy of the image keeps alive; an image
+  // over borrowed pixels copies them before it is written.
+  auto* kept = new QImage(image);
+  QImage top(
+      kept->constBits(), kept->width(), rows, kept->bytesPerLine(), kept->format(),
+      [](void* held) { delete static_cast<QImage*>(held); }, kept);
+  top.setDevicePixelRatio(image.devicePixelRatio());
+  return top;
+}
+
 }  // namespace raster

@@ -38,6 +38,9 @@ QImage BlackImage(int width, int height, bool monochrome);
 // drawing covers every pixel with a copy, what the pixels held before need not be kept.
 void OwnPixels(GdiBitmap& bitmap, bool drawnWhole);
 
+// The first rows of image, sharing its pixels; drawn into, either gets pixels of its own.
+QImage SharedTopRows(const QImage& image, int rows);
+
 inline QRgb* ColourRow(QImage& image, int y) {
   return reinterpret_cast<QRgb*>(image.scanLine(y));
 }

@@ -122,11 +122,13 @@ void Run(GdiBitmap& dst, const GdiBitmap& src, const UnscaledCopy& copy, Combine
   const bool whole = copy.dx == 0 && copy.dy == 0 && copy.width == dst.image.width() &&
                      copy.height == dst.image.height();
   if constexpr (kIsPlainCopy<Convert>) {
-    // A bitmap copied whole from one of its size and kind shares the source's pixels
-    // until one of the two is drawn into: what it held before is all replaced.
+    // A bitmap copied whole from the top of one of its width and kind shares the source's
+    // pixels until one of the two is drawn into: what it held before is all replaced.
+    // The stage, four rows shorter than its pictures, shows them without a copy.
     if (whole && op == Combine::Copy && copy.sx == 0 && copy.sy == 0 &&
-        src.image.size() == dst.image.size() && src.image.format() == dst.image.format()) {
-      dst.image = src.image;
+        src.image.width() == dst.image.width() && src.image.height() >= dst.image.height() &&
+        src.image.format() == dst.image.format()) {
+      dst.image = SharedTopRows(src.image, dst.image.height());
       return;
     }
   }

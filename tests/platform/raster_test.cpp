@@ -834,6 +834,28 @@ TEST(Surface, APictureStandsAtTheTopLeftOverTheBackColour) {
   EXPECT_EQ(ReadGrid(*CurrentBitmap(surface.hDC())), (Grid{"bbbb", "bbbb", "bbbb"}));
 }
 
+// The stage is four rows shorter than the pictures copied onto it whole: it shows their
+// top rows without a copy of its own, and either side drawn into afterwards leaves the
+// other as it was.
+TEST(BitBlt, AWholeCopyFromTheTopOfAPictureOfItsWidthSharesItsPixels) {
+  Canvas picture(Grid{"rgb", "kwy", "ggg"});
+  Canvas stage(3, 2, 'k');
+  BitBlt(stage.dc(), 0, 0, 3, 2, picture.dc(), 0, 0, SRCCOPY);
+  EXPECT_EQ(stage.grid(), (Grid{"rgb", "kwy"}));
+  EXPECT_EQ(stage.image().constBits(), picture.image().constBits());
+
+  BitBlt(picture.dc(), 0, 0, 1, 1, Canvas(1, 1, 'y').dc(), 0, 0, SRCCOPY);
+  EXPECT_EQ(stage.grid(), (Grid{"rgb", "kwy"}));
+  EXPECT_EQ(picture.grid(), (Grid{"ygb", "kwy", "ggg"}));
+  BitBlt(picture.dc(), 0, 0, 3, 3, Canvas(3, 3, 'r').dc(), 0, 0, SRCCOPY);
+  EXPECT_EQ(stage.grid(), (Grid{"rgb", "kwy"}));
+
+  BitBlt(stage.dc(), 0, 0, 3, 2, picture.dc(), 0, 0, SRCCOPY);
+  BitBlt(stage.dc(), 2, 1, 1, 1, Canvas(1, 1, 'w').dc(), 0, 0, SRCCOPY);
+  EXPECT_EQ(stage.grid(), (Grid{"rrr", "rrw"}));
+  EXPECT_EQ(picture.grid(), (Grid{"rrr", "rrr", "rrr"}));
+}
+
 // The hidden surfaces of the game window are mostly of one colour; they hold no pixels
 // until something draws on them or reads them, and look and copy as if filled.
 TEST(Surface, OfOneColourHoldsNoPixelsYetLooksAndCopiesAsIfFilled) {
