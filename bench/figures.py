@@ -388,7 +388,9 @@ def long_story(story):
     """The shipped story with chapter 1 made LONG_CHAPTER_TIMES times as long: its body
     repeated, every message but the first and the last reading on rather than waiting,
     and every sound started without waiting for it to end (a waiting sound holds for its
-    length even with sound off)."""
+    length even with sound off). After the body's first pass the first message waits
+    once more, so that memory can be read when every picture, sprite and character of
+    the chapter has been shown once."""
     folder = tempfile.mkdtemp(prefix="mf-bench-story-")
     for part in ("dat", "img", "snd"):
         shutil.copytree(os.path.join(story, part), os.path.join(folder, part))
@@ -398,24 +400,33 @@ def long_story(story):
     body = [short_read_on(line) if line.startswith(("8,", "9,")) else
             "2," + line[2:] if line.startswith("1,") else line
             for line in lines[first + 1:last]]
-    text = lines[:first + 1] + body * LONG_CHAPTER_TIMES + lines[last:]
+    text = lines[:first + 1] + body + [lines[first]] + body * (LONG_CHAPTER_TIMES - 1) + lines[last:]
     with open(os.path.join(folder, "dat", "c01"), "wb") as f:
         f.write(("\r\n".join(text) + "\r\n").encode("cp932"))
     return folder
 
 
 def long_chapter_figures(xserver, binary, story):
-    """Memory at the long chapter's first message and at its last."""
+    """Memory at the long chapter's first message, after the first pass through its body
+    and at its last message. Pictures, sprites and glyphs are loaded when first shown, so
+    the first pass takes what chapter 1 needs; the passes after it show whether memory
+    grows with the chapter's length."""
     run = Run(xserver, binary, story, chapter_settings(sound=False)).start()
+
+    def next_wait(what, timeout):
+        send_key(xserver, game, "Return")
+        time.sleep(0.5)
+        wait_until(lambda: marker_shown(xserver, game), timeout, what)
+        time.sleep(SETTLE_SECONDS)
+        return memory_bytes(run.pid, "VmRSS")
+
     try:
         game = open_chapter_one(xserver, run)
         time.sleep(SETTLE_SECONDS)
         first = memory_bytes(run.pid, "VmRSS")
-        send_key(xserver, game, "Return")
-        time.sleep(0.5)
-        wait_until(lambda: marker_shown(xserver, game), 900, "the long chapter's last message")
-        time.sleep(SETTLE_SECONDS)
-        return {"long_growth": memory_bytes(run.pid, "VmRSS") - first}
+        after_pass = next_wait("the end of the long chapter's first pass", 60)
+        last = next_wait("the long chapter's last message", 900)
+        return {"long_growth": last - first, "long_growth_after_pass": last - after_pass}
     finally:
         run.stop()
 
@@ -476,7 +487,8 @@ FIGURES = [
     ("cpu_per_message", "main-thread CPU per message typed", "ms", "<= 1.5"),
     ("wakeups_device", "wakeups per second while a message waits after a sound, device", "/s", "0"),
     ("wakeups_no_device", "the same, no audio device", "/s", "0"),
-    ("long_growth", "memory growth over a chapter 100 times chapter 1", "MiB", "< 1"),
+    ("long_growth", "memory growth over a chapter 100 times chapter 1, from its first message", "MiB", ""),
+    ("long_growth_after_pass", "the same, from the end of its first pass through chapter 1's body", "MiB", "< 1"),
 ]
 
 
@@ -501,7 +513,9 @@ def trial(xserver, build, story, long_story_folder, floor):
     figures["wakeups_device"] = sound["wakeups_device"]
     figures["wakeups_no_device"] = silent_figures(xserver, binary, story)["wakeups_no_device"]
     if long_story_folder:
-        figures["long_growth"] = long_chapter_figures(xserver, binary, long_story_folder)["long_growth"] / MIB
+        long_chapter = long_chapter_figures(xserver, binary, long_story_folder)
+        for key in ("long_growth", "long_growth_after_pass"):
+            figures[key] = long_chapter[key] / MIB
     return figures
 
 

@@ -59,5 +59,6 @@ std::optional<QByteArray> ReadDataFile(const QString& path, qint64 maxBytes) {
   }
   std::optional<QByteArray> bytes = ReadUpTo(fd.get(), maxBytes + 1);
   if (!bytes || bytes->size() > maxBytes) return std::nullopt;
+  bytes->squeeze();  // read in large chunks; a chapter script is kept while it plays
   return bytes;
 }
