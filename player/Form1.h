@@ -130,6 +130,8 @@ class Form1 : public Form {
   // The choice lasts for the run; the dialogs opened meanwhile show at the same scale.
   void ToggleFullScreen();
   void ShowChosenScreen();
+  void EnterFullScreen();
+  void LeaveFullScreen();
   void FitClientToWindow();
   // A dialog opened from the game window: shown above it, at its scale when fullscreen.
   void PrepareDialog(Form* dialog);
@@ -139,6 +141,8 @@ class Form1 : public Form {
 
   QPointer<Form2> settingsDialog_;
   bool shownFullScreen_ = false;
+  // Left fullscreen under a window manager: the fixed size comes back with the window.
+  bool fixSizeWhenBack_ = false;
   // Where the window stood before it went fullscreen; none when it started fullscreen.
   std::optional<QPoint> windowedPlace_;
   qreal clientScale_ = 1;

@@ -24,32 +24,51 @@ void Form1::ShowChosenScreen() {
   if (Game().FullScreen == shownFullScreen_) return;
   shownFullScreen_ = Game().FullScreen;
   if (shownFullScreen_) {
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    windowedPlace_ = isVisible() ? std::optional<QPoint>(pos()) : std::nullopt;
-    setWindowState(windowState() | Qt::WindowFullScreen);
-    // With no window manager to do it, the window covers its screen itself, above the
-    // program's other windows.
-    if (!WindowManagerShowsFullScreen()) {
-      setGeometry(screen()->geometry());
-      raise();
-    }
+    EnterFullScreen();
   } else {
-    setWindowState(windowState() & ~Qt::WindowFullScreen);
-    SetClientSize(kClientWidth, kClientHeight);
-    // Back where it stood before, or, started fullscreen, where a window is first shown.
-    if (!WindowManagerShowsFullScreen()) {
-      if (windowedPlace_) {
-        move(*windowedPlace_);
-      } else {
-        CentreOnScreen();
-      }
-    }
+    LeaveFullScreen();
+  }
+}
+
+void Form1::EnterFullScreen() {
+  fixSizeWhenBack_ = false;
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  windowedPlace_ = isVisible() ? std::optional<QPoint>(pos()) : std::nullopt;
+  setWindowState(windowState() | Qt::WindowFullScreen);
+  // With no window manager to do it, the window covers its screen itself, above the
+  // program's other windows.
+  if (!WindowManagerShowsFullScreen()) {
+    setGeometry(screen()->geometry());
+    raise();
+  }
+}
+
+void Form1::LeaveFullScreen() {
+  setWindowState(windowState() & ~Qt::WindowFullScreen);
+  if (WindowManagerShowsFullScreen()) {
+    // The window manager gives the window back its place and size. Resizing it here
+    // would send along the place Qt has of the fullscreen window, the screen's corner,
+    // and the window would come back there with its title bar above the screen; its
+    // size is fixed again once it is back (resizeEvent).
+    fixSizeWhenBack_ = true;
+    return;
+  }
+  SetClientSize(kClientWidth, kClientHeight);
+  // Back where it stood before, or, started fullscreen, where a window is first shown.
+  if (windowedPlace_) {
+    move(*windowedPlace_);
+  } else {
+    CentreOnScreen();
   }
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {
   Form::resizeEvent(event);
+  if (fixSizeWhenBack_) {
+    fixSizeWhenBack_ = false;
+    SetClientSize(kClientWidth, kClientHeight);
+  }
   FitClientToWindow();
 }
 

@@ -131,6 +131,33 @@ class FullScreenTest(PlaybackTest):
         wait_until(lambda: not self.run_.has_untitled_window(*size), 10, "OK to close the name dialog")
         self.waiting_fullscreen(GREEN)
 
+    def frame_corner(self):
+        """The game window's outer corner, where the name dialog's place counts from: its
+        client's, less the frame a window manager put around it."""
+        extents = self.xserver.property(self.game.id, "_NET_FRAME_EXTENTS") if self.WINDOW_MANAGER else None
+        left, _, top, _ = extents or (0, 0, 0, 0)
+        return self.game.x - left, self.game.y - top
+
+    def test_f11_twice_gives_the_window_back_where_it_stood(self):
+        self.play(story(c1=[background_line(1), "8,1,ミラ,いち", "C,", background_line(2), "8,1,＠,に"]),
+                  {"Chapter_no": "1", "Message_speed": INSTANT})
+        self.wait_waiting_on(RED)
+        windowed = self.game_geometry()
+        self.press("F11")
+        self.wait_for_size((SCREEN_WIDTH, SCREEN_HEIGHT))
+        self.press("F11")
+        self.wait_for_size(GAME_SIZE)
+        wait_until(lambda: (self.game_geometry().x, self.game_geometry().y) == (windowed.x, windowed.y), 10,
+                   lambda: "the game window back at %s, not %s" % (windowed, self.game_geometry()))
+        self.game = self.game_geometry()
+        # And the name dialog stands where it does beside a window that was never fullscreen.
+        self.wait_waiting_on(RED)
+        self.press("Return")
+        dialog = self.run_.untitled_window(*NAME_SIZE)
+        corner = self.frame_corner()
+        self.assertEqual((dialog.x, dialog.y), tuple(c + round(offset) for c, offset in
+                                                     zip(corner, NAME_DIALOG_OFFSET)))
+
     def name_dialog(self, layout):
         return self.run_.untitled_window(*(round(v * layout.scale) for v in NAME_SIZE))
 
