@@ -29,11 +29,11 @@ void PlainScaledRow(QRgb* __restrict to, const QRgb* s, const int* __restrict ma
 // once gives, so a row of at least one block needs no pixel-by-pixel head or tail: its first
 // block is drawn where it starts, the blocks after it where out is aligned to the vector
 // (the first of them may overlap the first block), and its last block where it ends
-// (overlapping the one before). The aligned stores never cross a cache line; d is read
-// unaligned, as it need not be aligned as out is when it is another bitmap's pixels. Every block is
-// keyed alike, without a branch on whether it is all key or no key: on the story's pictures such
-// branches mispredict more often than they save a load or a store (the rain over the stage took
-// twice as long with them).
+// (overlapping the one before). The aligned stores never cross a cache line; d is read with
+// unaligned loads, since another bitmap's pixels need not share out's alignment.
+// Every block is keyed alike, without a branch on whether it is all key or no key: on the
+// story's pictures such branches mispredict more often than they save a load or a store
+// (the rain over the stage took twice as long with them).
 
 // The number of pixels from d to the first pixel after it that starts an aligned block.
 inline int ToNextAlignedBlock(const QRgb* d, int blockPixels) {
