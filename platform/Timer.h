@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
@@ -16,13 +17,21 @@ class Timer : public QObject {
 
   int Interval() const { return interval_; }
   void SetInterval(int milliseconds);
-  bool Enabled() const { return timer_.isActive(); }
+  bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
 
  signals:
   void Fired();
 
  private:
+  void Start();
+  void WaitUntilDue();
+  void Wake();
+
   int interval_;
-  QTimer timer_;
+  bool enabled_ = false;
+  // Counts the starts, so that a firing knows whether its handler started the timer anew.
+  unsigned starts_ = 0;
+  QDeadlineTimer due_;
+  QTimer wake_;
 };
