@@ -237,6 +237,9 @@ def title_figures(xserver, binary, story):
         time.sleep(0.5)
         clicked = click_at(xserver, title, CHOICES["new"])
         game = run.window(title=GAME_TITLE, size=GAME_SIZE)
+        # A window mapped but not yet drawn shows whatever lay there; the first character
+        # is ink on the message area's white.
+        wait_for(lambda: first_cell(fb, game) == WHITE_CELL, 20, "the message area drawn")
         wait_for(lambda: first_cell(fb, game) != WHITE_CELL, 20, "the first character")
         new_ms = (time.monotonic() - clicked) * 1000 - START_TIMER_MS - pause_before_first_message(story, 0)
         fb.close()
