@@ -39,8 +39,16 @@ SurfaceView::SurfaceView(Surface& surface, Border border, QWidget* parent)
     if (view) view->repaint();
   });
   surface_.SetAreaRepaint([view = QPointer<SurfaceView>(this)](const QRect& area) {
-    if (view) view->repaint(area.translated(view->BorderWidth(), view->BorderWidth()));
+    if (view) view->repaint(view->ViewArea(area));
   });
+}
+
+QRect SurfaceView::ViewArea(const QRect& area) const {
+  const QRect inView = area.translated(BorderWidth(), BorderWidth());
+  if (ShownAsIs()) return inView;
+  // Scaled smoothly, a pixel's change reaches into its neighbours' share of the view.
+  const QRectF reach = inView.adjusted(-1, -1, 1, 1);
+  return QRectF(reach.topLeft() * scale_, reach.size() * scale_).toAlignedRect() & rect();
 }
 
 QSize SurfaceView::DesignSize() const {

@@ -35,6 +35,8 @@ class SurfaceView : public QWidget {
  private:
   void PaintSunkenEdge(QPainter& painter) const;
   QSize DesignSize() const;
+  // The part of the view that shows area of the image, at the scale it is shown at.
+  QRect ViewArea(const QRect& area) const;
   // Whether the image maps one to one onto the screen's pixels, as at scale 1 with no
   // display scaling.
   bool ShownAsIs() const;

@@ -932,6 +932,37 @@ TEST(SurfaceView, RefreshAndClsRepaintAtOnce) {
   EXPECT_EQ(counter.paints, 2);
 }
 
+// A part of the image refreshed alone repaints the part of the view that shows it, at any
+// scale the view is shown at.
+TEST(SurfaceView, ARefreshedPartRepaintsWhereItIsShown) {
+  struct PaintedAreas : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) painted |= static_cast<QPaintEvent*>(event)->region();
+      return false;
+    }
+  };
+  const QRect part(16, 2, 8, 6);
+  for (const qreal scale : {1.0, 2.0, 1.5}) {
+    SCOPED_TRACE(scale);
+    Surface surface(40, 20, ColourOf('r'));
+    SurfaceView view(surface, SurfaceView::Border::Sunken);
+    view.SetScale(scale);
+    view.show();
+    QCoreApplication::processEvents();
+    PaintedAreas areas;
+    view.installEventFilter(&areas);
+    surface.Refresh(part);
+    const QRect shown =
+        QRectF(QRectF(part.translated(2, 2)).topLeft() * scale, QSizeF(part.size()) * scale)
+            .toAlignedRect();
+    EXPECT_TRUE(areas.painted.contains(shown));
+    if (scale == 1) {
+      EXPECT_EQ(areas.painted, QRegion(shown)) << "only the part, as it is";
+    }
+  }
+}
+
 // A window's surfaces are members and its views children, destroyed after them.
 TEST(SurfaceView, AViewAndItsSurfaceGoInEitherOrder) {
   auto surface = std::make_unique<Surface>(6, 4, ColourOf('r'));
