@@ -8,10 +8,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "FileReplace.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often a waiting save looks again whether the other one is done: a save takes a few
+// milliseconds, so a waiter is let in soon after, and it wakes only while another holds
+// the lock.
+constexpr std::chrono::milliseconds kLookAgainEvery{5};
 
 QByteArray LockNameOf(const QString& path) {
   return QFile::encodeName(path + QStringLiteral(".lock"));
@@ -26,12 +35,22 @@ bool IsStillNamed(int fd, const QByteArray& name) {
          held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
-int LockExclusively(int fd) {
-  int result = 0;
-  do {
-    result = flock(fd, LOCK_EX);
-  } while (result != 0 && errno == EINTR);
-  return result;
+// 0 once the lock is taken, else the error number; EWOULDBLOCK when another still held it
+// at the deadline.
+int LockExclusivelyBy(int fd, Clock::time_point deadline) {
+  for (;;) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK || Clock::now() >= deadline) return errno;
+    std::this_thread::sleep_for(kLookAgainEvery);
+  }
+}
+
+[[noreturn]] void ThrowOtherSaveNeverEnds() {
+  throw FileReplaceError(
+      QStringLiteral("ほかに起動しているプログラムが %1 秒たっても保存を終えません。")
+          .arg(std::chrono::duration_cast<std::chrono::seconds>(kLongestWaitForAnotherEdit)
+                   .count()));
 }
 
 }  // namespace
@@ -39,12 +58,13 @@ int LockExclusively(int fd) {
 FileEditLock::FileEditLock(const QString& path) : lockName_(LockNameOf(path)) {
   const QString folder = QFileInfo(path).absolutePath();
   if (!QDir().mkpath(folder)) ThrowFileReplaceError(QFileInfo(folder).exists() ? ENOTDIR : EACCES);
+  const Clock::time_point deadline = Clock::now() + kLongestWaitForAnotherEdit;
   for (;;) {
     fd_ = open(lockName_.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ < 0) ThrowFileReplaceError(errno);
-    if (LockExclusively(fd_) != 0) {
-      const int error = errno;
+    if (const int error = LockExclusivelyBy(fd_, deadline); error != 0) {
       close(fd_);
+      if (error == EWOULDBLOCK) ThrowOtherSaveNeverEnds();
       ThrowFileReplaceError(error);
     }
     if (IsStillNamed(fd_, lockName_)) return;

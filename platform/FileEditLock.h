@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 
 // Two programs that edit the same file by reading it, changing it and replacing it whole
 // would lose an edit when both read before either replaced: the later replacement holds
@@ -12,10 +13,17 @@
 // QSettings locks too), made for the edit and removed with the lock, so that nothing stays
 // beside the file. A lock file that a killed program left holds nobody up: the kernel
 // drops the lock with its holder, and the next start removes the file.
+//
+// A holder that never lets go (a program stopped in the middle of its edit, or hung on a
+// disk) would hold every other edit for ever, and with it the window that asked for it;
+// a waiter gives up after this long instead, so that its edit fails with a reason.
+inline constexpr std::chrono::milliseconds kLongestWaitForAnotherEdit{10000};
+
 class FileEditLock {
  public:
   // Waits for the lock, creating the file's folder when missing; a lock file that cannot
-  // be made throws FileReplaceError.
+  // be made, or another edit that still holds it after kLongestWaitForAnotherEdit, throws
+  // FileReplaceError.
   explicit FileEditLock(const QString& path);
   ~FileEditLock();
   FileEditLock(const FileEditLock&) = delete;

@@ -3,13 +3,16 @@
 // holds an old or a new value, every foreign line is kept, and the next start cleans up
 // what a kill left and writes again. An end signal waits until the write is done, so it
 // leaves nothing behind. Two programs saving at the same instants take turns: neither
-// save undoes the other's.
+// save undoes the other's. A save behind a copy stopped in the middle of its own fails
+// with a reason after a while, and leaves the file as it was.
 //
 // MF_FAULT_TRIALS sets the number of trials of each kind (default below).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QDir>
@@ -18,9 +21,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <chrono>
+#include <optional>
 #include <random>
 #include <set>
 
+#include "FileEditLock.h"
 #include "StoreWriterValues.h"
 
 extern char** environ;
@@ -73,7 +78,9 @@ std::map<QString, std::set<QString>> AllowedValues() {
 // the test sees which signal ended it.
 class Writer {
  public:
-  Writer(const QString& config, std::vector<const char*> modeAndArguments) {
+  enum class Errors { Shown, Captured };
+  Writer(const QString& config, std::vector<const char*> modeAndArguments,
+         Errors errors = Errors::Shown) {
     const QByteArray configVariable = "XDG_CONFIG_HOME=" + config.toLocal8Bit();
     std::vector<char*> environment;
     for (char** v = environ; *v; ++v) {
@@ -89,6 +96,9 @@ class Writer {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    if (errors == Errors::Captured) {
+      posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+    }
     posix_spawn_file_actions_addclose(&actions, output[0]);
     if (posix_spawn(&pid_, MF_STORE_WRITER, &actions, nullptr, arguments.data(),
                     environment.data()) != 0) {
@@ -118,6 +128,30 @@ class Writer {
     reaped_ = true;
     return status_;
   }
+  // The status, or nothing when the writer is still running after timeout.
+  std::optional<int> WaitFor(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (waitpid(pid_, &status_, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+      QThread::msleep(20);
+    }
+    reaped_ = true;
+    return status_;
+  }
+  // Stopped by SIGSTOP once this returns.
+  void Stop() {
+    kill(pid_, SIGSTOP);
+    int status = 0;
+    waitpid(pid_, &status, WUNTRACED);
+  }
+  void Continue() const { kill(pid_, SIGCONT); }
+  // What the writer printed, up to its end.
+  QByteArray Output() const {
+    QByteArray all;
+    char chunk[256];
+    for (ssize_t got; (got = read(output_, chunk, sizeof chunk)) > 0;) all.append(chunk, got);
+    return all;
+  }
   pid_t pid() const { return pid_; }
 
  private:
@@ -140,6 +174,31 @@ class StoreKillTest : public ::testing::Test {
     std::printf("random seed %u\n", seed_);
   }
   QString SettingsFile() const { return config_.filePath("mf_noctil.ini"); }
+  // Whether some program holds the lock of a save now.
+  bool SaveLockIsHeld() const {
+    const int fd =
+        open(QFile::encodeName(SettingsFile() + ".lock").constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return held;
+  }
+  // Stops the writer with SIGSTOP at a random instant at which it holds the lock of a save.
+  void StopMidSave(Writer& writer) {
+    constexpr int kAttempts = 1000;
+    writer.WaitUntilSaving();
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+      QThread::usleep(std::uniform_int_distribution<unsigned long>(0, 3000)(random_));
+      writer.Stop();
+      if (SaveLockIsHeld()) return;
+      writer.Continue();
+    }
+    FAIL() << "the writer was never stopped while it held the lock";
+  }
+  QByteArray Contents() const {
+    QFile file(SettingsFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
   QStringList Files() const {
     return QDir(config_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
   }
@@ -228,6 +287,37 @@ TEST_F(StoreKillTest, EndSignalsEndTheProgramAfterTheWriteIsDone) {
     ExpectWholeFile();
     if (HasFailure()) break;
   }
+}
+
+// A copy of the game stopped by SIGSTOP in the middle of a save holds the lock until it
+// goes on. Another copy's save waits for it a while, then fails with the reason (it is
+// not lost without a word) and leaves the file as it was; once the stopped copy goes on,
+// its save lands whole and the next save works again.
+TEST_F(StoreKillTest, ASaveBehindACopyStoppedMidSaveFailsWithAReasonInsteadOfWaitingForEver) {
+  Writer stopped(config_.path(), {"loop"});
+  ASSERT_NO_FATAL_FAILURE(StopMidSave(stopped));
+  const QByteArray before = Contents();
+
+  const auto start = std::chrono::steady_clock::now();
+  // A name the stopped copy never saves, so that this save has something to write.
+  Writer other(config_.path(), {"name", "待つ人"}, Writer::Errors::Captured);
+  const std::optional<int> status =
+      other.WaitFor(kLongestWaitForAnotherEdit + std::chrono::seconds(30));
+  ASSERT_TRUE(status) << "the save waits for ever behind the stopped copy";
+  EXPECT_GE(std::chrono::steady_clock::now() - start, kLongestWaitForAnotherEdit);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "status " << *status;
+  const QString output = QString::fromUtf8(other.Output());
+  EXPECT_TRUE(output.contains(QStringLiteral("error 70")) &&
+              output.contains(QStringLiteral("保存を終えません")))
+      << output.toStdString();
+  EXPECT_EQ(Contents(), before) << "the failed save changed the file";
+
+  stopped.Continue();
+  stopped.Signal(SIGTERM);
+  const int stoppedStatus = stopped.Wait();
+  EXPECT_TRUE(WIFSIGNALED(stoppedStatus) && WTERMSIG(stoppedStatus) == SIGTERM) << stoppedStatus;
+  ExpectWholeFile();
+  ExpectTheNextStartWritesAgain(stopped.pid());
 }
 
 // Two copies of the game save at the same instants, round after round, one its progress

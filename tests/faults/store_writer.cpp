@@ -2,13 +2,14 @@
 // ends it by signals and kills at random instants; or saves once, as the next start of
 // the game would; or, as one of two copies of the game running side by side, saves one
 // value of its own round after round and checks before every round that the other copy's
-// saves have kept its last one.
+// saves have kept its last one; or stores one name, as the name dialog's OK does.
 //
 // Usage: store_writer loop|once
 //   prints "saved" once the first round of saves is done.
 // Usage: store_writer progress|settings ROUNDS
 //   progress stores Chapter_no 1..ROUNDS, settings Message_timer 1..ROUNDS (with the other
 //   four settings); ends with status 3 and says so when a value it saved was lost.
+// Usage: store_writer name NAME
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
@@ -82,6 +83,10 @@ int main(int argc, char** argv) {
   Application app(argc, argv);
   const char* mode = argc > 1 ? argv[1] : "once";
   try {
+    if (argc > 2 && std::strcmp(mode, "name") == 0) {
+      StoreCharaName(QString::fromUtf8(argv[2]));
+      return 0;
+    }
     if (argc > 2) return SaveOwnValue(std::strcmp(mode, "progress") == 0, std::atoi(argv[2]));
     return SaveRounds(std::strcmp(mode, "loop") == 0);
   } catch (const RuntimeError& error) {
