@@ -39,21 +39,6 @@ def lantern(cv, x, y, r, body=LANTERN_RED, glow=LANTERN_GLOW, string=True, halo=
         cv.line([(x, y + r * 1.25), (x, y + r * 1.9)], (200, 60, 40), max(0.5, r * 0.12))
 
 
-def sky_lantern(cv, x, y, h, glow=(255, 150, 70), halo=True):
-    """A paper sky lantern rising: a tapered box, brightest at its open, burning base."""
-    w_top, w_bot = h * 0.55, h * 0.75
-    if halo:
-        cv.glow(x, y, h * 4, scaled(glow, 0.3))
-        cv.glow(x, y + h * 0.2, h * 1.6, scaled(glow, 0.5))
-    body = (236, 128, 54)
-    bright = (255, 226, 150)
-    cv.poly([(x - w_top / 2, y - h / 2), (x + w_top / 2, y - h / 2), (x + w_bot / 2, y + h / 2),
-             (x - w_bot / 2, y + h / 2)], body)
-    cv.poly([(x - w_top / 4, y - h / 2 + h * 0.15), (x + w_top / 4, y - h / 2 + h * 0.15),
-             (x + w_bot / 2.6, y + h / 2), (x - w_bot / 2.6, y + h / 2)], mix(body, bright, 0.6))
-    cv.ellipse(x, y + h * 0.42, w_bot * 0.35, h * 0.1, fill=(255, 250, 220))
-
-
 def floating_lantern(cv, cam, x, z, warmth, reflected=False):
     """A small box lantern on a wooden float, glowing through its paper sides."""
     (cx, cy) = cam(x, 0.25, z)
