@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "RuntimeError.h"
+
 namespace raster {
 
 QImage::Format FormatOf(bool monochrome) {
@@ -16,10 +18,21 @@ QImage BlackImage(int width, int height, bool monochrome) {
   return black;
 }
 
+QImage NewPixels(QSize size, QImage::Format format) {
+  if (size.isEmpty()) return QImage();
+  QImage pixels(size, format);
+  if (pixels.isNull()) {
+    throw RuntimeError(RuntimeError::kOutOfMemory,
+                       QStringLiteral("%1 × %2 ピクセルの画像を置くメモリを確保できません。")
+                           .arg(size.width())
+                           .arg(size.height()));
+  }
+  return pixels;
+}
+
 void OwnPixels(GdiBitmap& bitmap, bool drawnWhole) {
   if (bitmap.image.isDetached()) return;
-  QImage own(bitmap.image.width(), bitmap.image.height(), bitmap.image.format());
-  if (own.isNull()) return;  // the image then copies itself as it is written
+  QImage own = NewPixels(bitmap.image.size(), bitmap.image.format());
   if (!drawnWhole) {
     const size_t rowBytes =
         static_cast<size_t>(std::min(own.bytesPerLine(), bitmap.image.bytesPerLine()));

@@ -34,6 +34,10 @@ QImage::Format FormatOf(bool monochrome);
 // The pixels of a new bitmap: black. Null when the size is empty or too large.
 QImage BlackImage(int width, int height, bool monochrome);
 
+// Pixels, not yet cleared, for an image about to be drawn on; null for an empty size.
+// Memory that cannot be had is error 7, raised here rather than drawn through.
+QImage NewPixels(QSize size, QImage::Format format);
+
 // Before a bitmap is drawn into: pixels of its own, unless it has them already. When the
 // drawing covers every pixel with a copy, what the pixels held before need not be kept.
 void OwnPixels(GdiBitmap& bitmap, bool drawnWhole);

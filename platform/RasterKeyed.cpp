@@ -239,13 +239,11 @@ void KeyedBlit(GdiBitmap& dst, int x, int y, int width, int height, const GdiBit
   // pixels of its own here: the block's rows are keyed from the shared pixels straight into
   // the new ones and only what lies outside the block is copied, so that the draw reads the
   // destination once instead of copying it whole first.
-  QImage own;
-  if (!dst.image.isDetached()) own = QImage(dst.image.size(), dst.image.format());
-  if (own.isNull()) {
-    OwnPixels(dst, false);
+  if (dst.image.isDetached()) {
     DrawInPlace(dst.image, at, drawer);
     return;
   }
+  QImage own = NewPixels(dst.image.size(), dst.image.format());
   DrawInto(own, dst.image, at, drawer);
   dst.image = std::move(own);
 }

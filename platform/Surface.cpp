@@ -58,7 +58,8 @@ void Surface::LoadPending() const {
 void Surface::GivePixels() const {
   QImage& image = image_->image;
   if (!image.isNull()) return;
-  image = QImage(qRound(width_ * pixelRatio_), qRound(height_ * pixelRatio_), QImage::Format_RGB32);
+  image = raster::NewPixels(QSize(qRound(width_ * pixelRatio_), qRound(height_ * pixelRatio_)),
+                            QImage::Format_RGB32);
   image.setDevicePixelRatio(pixelRatio_);
   image.fill(plainColour_);
 }
