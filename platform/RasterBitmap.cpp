@@ -1,11 +1,23 @@
 #include "RasterBitmap.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cstring>
 
 #include "RuntimeError.h"
 
 namespace raster {
+
+namespace {
+
+// The pixels that images made by SharedTopRows read in place, and how many such images
+// read each. Never destroyed, so that an image released at exit still finds it.
+QHash<const uchar*, int>& BorrowedPixels() {
+  static auto* borrowed = new QHash<const uchar*, int>;
+  return *borrowed;
+}
+
+}  // namespace
 
 QImage::Format FormatOf(bool monochrome) {
   return monochrome ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
@@ -48,11 +60,22 @@ QImage SharedTopRows(const QImage& image, int rows) {
   // The rows are read in place, from pixels that a copy of the image keeps alive; an image
   // over borrowed pixels copies them before it is written.
   auto* kept = new QImage(image);
+  ++BorrowedPixels()[kept->constBits()];
   QImage top(
       kept->constBits(), kept->width(), rows, kept->bytesPerLine(), kept->format(),
-      [](void* held) { delete static_cast<QImage*>(held); }, kept);
+      [](void* held) {
+        auto* copy = static_cast<QImage*>(held);
+        const auto borrowed = BorrowedPixels().find(copy->constBits());
+        if (--borrowed.value() == 0) BorrowedPixels().erase(borrowed);
+        delete copy;
+      },
+      kept);
   top.setDevicePixelRatio(image.devicePixelRatio());
   return top;
+}
+
+bool OwnsItsPixels(const QImage& image) {
+  return image.isDetached() && !BorrowedPixels().contains(image.constBits());
 }
 
 }  // namespace raster

@@ -45,6 +45,10 @@ void OwnPixels(GdiBitmap& bitmap, bool drawnWhole);
 // The first rows of image, sharing its pixels; drawn into, either gets pixels of its own.
 QImage SharedTopRows(const QImage& image, int rows);
 
+// Whether image holds pixels that no other image reads, not even through SharedTopRows:
+// drawn into, it changes in place, and kept, it keeps nothing else alive.
+bool OwnsItsPixels(const QImage& image);
+
 inline QRgb* ColourRow(QImage& image, int y) {
   return reinterpret_cast<QRgb*>(image.scanLine(y));
 }

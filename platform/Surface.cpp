@@ -58,8 +58,13 @@ void Surface::LoadPending() const {
 void Surface::GivePixels() const {
   QImage& image = image_->image;
   if (!image.isNull()) return;
-  image = raster::NewPixels(QSize(qRound(width_ * pixelRatio_), qRound(height_ * pixelRatio_)),
-                            QImage::Format_RGB32);
+  const QSize size(qRound(width_ * pixelRatio_), qRound(height_ * pixelRatio_));
+  if (spare_.size() == size && spare_.format() == QImage::Format_RGB32) {
+    image = std::exchange(spare_, QImage());
+  } else {
+    spare_ = QImage();
+    image = raster::NewPixels(size, QImage::Format_RGB32);
+  }
   image.setDevicePixelRatio(pixelRatio_);
   image.fill(plainColour_);
 }
@@ -83,7 +88,12 @@ void Surface::SetFont(const QFont& font) {
 
 void Surface::FillWithBackColor() {
   plainColour_ = ToQRgb(backColor_);
-  image_->image = QImage();
+  // The message area is cleared and drawn into again for every message: pixels of its own
+  // are kept for that next draw, which would otherwise map and clear fresh memory and set
+  // up a new paint engine each time. Pixels shared with another image are let go.
+  QImage& image = image_->image;
+  if (raster::OwnsItsPixels(image)) spare_ = std::move(image);
+  image = QImage();
   texts_.Clear(plainColour_);
 }
 
@@ -100,6 +110,7 @@ void Surface::SetPixelRatio(qreal ratio) {
   if (ratio <= 0 || ratio == pixelRatio_ || picture_.Type() != PictureKind::None) return;
   pixelRatio_ = ratio;
   image_->image = QImage();  // the colour of the last clear, at the new resolution
+  spare_ = QImage();
   if (texts_.TextsKept() == 0 && !texts_.HasGround()) return;
   const ColorRef colour = ForeColor();
   GivePixels();

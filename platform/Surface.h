@@ -78,6 +78,8 @@ class Surface {
   int width_;
   int height_;
   qreal pixelRatio_ = 1;
+  // The pixels the last clear took away, kept for the next draw (below).
+  mutable QImage spare_;
   QFont font_;
   DrawnTextLog texts_;
   bool redrawing_ = false;  // the log's texts are being drawn again, not drawn anew

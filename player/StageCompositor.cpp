@@ -68,13 +68,17 @@ void ShowSprite(Stage& stage, int16_t slot, int16_t code) {
   if (mirrored) code = Neg16(code);
   CopyWholeStage(stage.main, stage.work);
   CopySlotColumn(stage.back, stage.work, x);
+  // Only the slot's column has changed, or, for a sprite drawn at its own size (mirrored),
+  // as much as the picture covers from the slot's left edge: only that is shown anew.
+  QRect changed(x, 0, kSlotWidth, kSpriteHeight);
   if (code > 0) {
-    const Surface& sprite = CharaSurface(stage, SpriteSlotOf(code));
+    const Picture& sprite = CharaSurface(stage, SpriteSlotOf(code)).GetPicture();
     const int width = mirrored ? -kSlotWidth : kSlotWidth;
-    DrawTransparent(stage.work.hDC(), x, 0, width, kSpriteHeight, sprite.GetPicture());
+    DrawTransparent(stage.work.hDC(), x, 0, width, kSpriteHeight, sprite);
+    if (mirrored) changed |= QRect(x, 0, sprite.Width(), sprite.Height());
   }
   CopyWholeStage(stage.work, stage.main);
-  stage.main.Refresh();
+  stage.main.Refresh(changed);
 }
 
 void ClearStagePicture(Stage& stage) {

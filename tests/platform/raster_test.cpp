@@ -886,6 +886,22 @@ TEST(Surface, OfOneColourHoldsNoPixelsYetLooksAndCopiesAsIfFilled) {
   }
 }
 
+// A clear keeps a surface's own pixels for its next draw, but never pixels it only reads
+// from another surface (the stage shows the top rows of a taller picture in place): kept,
+// they would hold the other's old pixels alive after it has drawn anew.
+TEST(Surface, AClearLetsGoOfPixelsItSharesWithAnother) {
+  Surface tall(4, 3, ColourOf('r'));
+  Surface stage(4, 2, ColourOf('b'));
+  BitBlt(tall.hDC(), 1, 1, 1, 1, Canvas(1, 1, 'g').dc(), 0, 0, SRCCOPY);
+  BitBlt(stage.hDC(), 0, 0, 4, 2, tall.hDC(), 0, 0, SRCCOPY);
+  EXPECT_EQ(ReadGrid(*CurrentBitmap(stage.hDC())), (Grid{"rrrr", "rgrr"}));
+  EXPECT_FALSE(tall.Image().isDetached()) << "the stage is meant to read the tall pixels in place";
+  stage.Cls();
+  EXPECT_TRUE(tall.Image().isDetached()) << "the cleared stage still holds the tall pixels";
+  EXPECT_EQ(ReadGrid(*CurrentBitmap(stage.hDC())), (Grid{"bbbb", "bbbb"}));
+  EXPECT_EQ(ReadGrid(*CurrentBitmap(tall.hDC())), (Grid{"rrrr", "rgrr", "rrrr"}));
+}
+
 TEST(SurfaceView, ShowsTheImageInsideASunkenEdge) {
   Surface surface(6, 4, ColourOf('r'));
   SurfaceView view(surface, SurfaceView::Border::Sunken);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QRegion>
+#include <utility>
+
 #include "RuntimeError.h"
 #include "SpriteRoster.h"
 #include "StageFixture.h"
@@ -150,6 +153,35 @@ TEST_F(StageCompositorTest, SlotCommandOverAnEventPicture) {
   EXPECT_EQ(s.At(RightHalf(1), 100), kBlue);  // the slot shows the background
   EXPECT_EQ(s.At(250, 100), kRed);            // the event picture outside the slot
   EXPECT_EQ(s.At(450, 100), kWhitePixel);
+}
+
+// A slot command shows anew only what it can have changed: every pixel that did change
+// lies in the part of the stage it refreshes, a mirrored sprite wider than its slot too.
+TEST_F(StageCompositorTest, ASlotCommandRefreshesEveryPixelItChanged) {
+  story.Picture("qa09", Split(260, 400, kGreen, kKey, 230));
+  ShowBackground(s.stage, 1);
+  ShowEventPicture(s.stage, 2);
+  LoadSpriteRoster(s.stage, "3,9");
+  QRegion refreshed;
+  s.main.SetRepaint([&refreshed] { refreshed = QRect(0, 0, 600, 396); });
+  s.main.SetAreaRepaint([&refreshed](const QRect& area) { refreshed |= area; });
+  const std::pair<int16_t, int16_t> commands[] = {{1, 3},  {2, -3}, {1, -9}, {3, 9},
+                                                  {3, -9}, {2, 0},  {1, 0}};
+  for (const auto& [slot, code] : commands) {
+    SCOPED_TRACE(testing::Message() << "slot " << slot << ", sprite " << code);
+    const QImage before = s.main.Image().copy();
+    refreshed = QRegion();
+    ShowSprite(s.stage, slot, code);
+    int changed = 0;
+    for (int y = 0; y < before.height(); ++y) {
+      for (int x = 0; x < before.width(); ++x) {
+        if (before.pixel(x, y) == s.At(x, y)) continue;
+        ++changed;
+        ASSERT_TRUE(refreshed.contains(QPoint(x, y))) << x << "," << y << " changed unseen";
+      }
+    }
+    EXPECT_GT(changed, 0);
+  }
 }
 
 TEST_F(StageCompositorTest, RosterStoresCodesWithoutSignsAndMirrorsBySlotCommandOnly) {
