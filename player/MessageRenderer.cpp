@@ -22,17 +22,28 @@ int CharacterPause(int16_t speed) {
   return Mul16(Add16(speed, 1), kPausePerSpeedStep);
 }
 
+// What is shown anew after a character is drawn: the whole of its cell, as far as the text
+// area reaches, when it changed anything. The pixels of the cell it left alone are shown as
+// they were, and the cells of a line meet edge to edge, so that the window's backing store,
+// which keeps every piece it has sent the X server until one is drawn again, keeps one
+// piece a line rather than a growing list of a piece a character.
+QRect ShownAnew(const QRect& painted, int x, int top) {
+  if (painted.isEmpty()) return painted;
+  const QRect cell = QRect(x, top, kCellWidth, kLineHeight) &
+                     QRect(QPoint(0, 0), QPoint(kTextClipRight - 1, kTextClipBottom - 1));
+  return painted | cell;
+}
+
 void TypeLine(MessageWindow& window, const QString& line, int16_t top) {
   int16_t x = 0;
   for (const QChar c : line) {
     // Each character is converted on its own: a character outside code page 932 becomes
     // "?" and cannot swallow its neighbour.
     const QByteArray bytes = ToCp932(QString(c));
-    GdiRect cell{x, top, kTextClipRight, kTextClipBottom};
-    // Only the character's cell has changed, so only it is shown anew.
+    GdiRect clip{x, top, kTextClipRight, kTextClipBottom};
     QRect painted;
-    DrawTextA(window.text.hDC(), bytes.constData(), -1, &cell, 0, &painted);
-    window.text.Refresh(painted);
+    DrawTextA(window.text.hDC(), bytes.constData(), -1, &clip, 0, &painted);
+    window.text.Refresh(ShownAnew(painted, x, top));
     x = Add16(x, kCellWidth);
     const int16_t speed = Game().MsgSpeed;
     if (speed < TypingSpeed::kInstant) {

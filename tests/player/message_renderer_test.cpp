@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFont>
+#include <QRegion>
 #include <vector>
 
 #include "Application.h"
@@ -115,16 +116,25 @@ TEST_F(MessageRendererTest, EachCharacterIsShownByRepaintingItsOwnCell) {
 // The parts repainted for the characters of a line do not overlap, not even where
 // full-width glyphs fill their cells: the window system shows a part from memory it
 // shares with the display, and painting over a part not yet shown would have to wait
-// for the display to finish with it.
-TEST_F(MessageRendererTest, CharactersOfALineAreRepaintedInPartsThatDoNotOverlap) {
+// for the display to finish with it. Nor do they leave gaps: the parts it has sent and
+// not yet seen shown are kept as one region, which stays one piece a line only when they
+// meet edge to edge.
+TEST_F(MessageRendererTest, CharactersOfALineAreRepaintedInPartsThatMeetEdgeToEdge) {
   MessageArea area;
   std::vector<QRect> repainted;
   area.text.SetAreaRepaint([&](const QRect& part) { repainted.push_back(part); });
-  area.Show(QStringLiteral("1,,ＡＢ■■――──あ"));
-  ASSERT_EQ(repainted.size(), 9u);
-  for (size_t i = 1; i < repainted.size(); ++i) {
-    EXPECT_FALSE(repainted[i].intersects(repainted[i - 1])) << "characters " << i << ", " << i + 1;
+  area.Show(QStringLiteral("1,,ＡＢ■■――──あ,iijl.,"));
+  ASSERT_EQ(repainted.size(), 14u);
+  QRegion lines[2];
+  for (size_t i = 0; i < repainted.size(); ++i) {
+    if (i > 0) {
+      EXPECT_FALSE(repainted[i].intersects(repainted[i - 1]))
+          << "characters " << i << ", " << i + 1;
+    }
+    lines[i < 9 ? 0 : 1] |= repainted[i];
   }
+  EXPECT_EQ(lines[0], QRegion(0, 0, 9 * 16, 18));
+  EXPECT_EQ(lines[1], QRegion(0, 18, 5 * 16, 18));
 }
 
 TEST_F(MessageRendererTest, DrawingIsClippedAtTheAreaEdges) {
