@@ -127,8 +127,9 @@ const Clip& DefaultChime() {
 // its queue is empty, paused or not, and keeps a thread looking for new devices while its
 // audio subsystem is up: either would wake the program many times a second while it waits
 // for the player. So the device is opened at each sound, and closed with the subsystem
-// once the queue has played out; where no device opens, the subsystem goes down at once
-// and sound stays silent from then on.
+// once the queue has played out, when SDL itself is let go too (its libraries cost some
+// megabytes while loaded); where no device opens, the subsystem goes down at once and
+// sound stays silent from then on.
 struct AudioOutput {
   SDL_AudioDeviceID device = 0;
   bool unavailable = false;
@@ -168,6 +169,11 @@ SDL_AudioDeviceID OpenDevice() {
   return output.device;
 }
 
+// SDL is needed again only by the next sound.
+void LetSdlGoUnlessPlaying() {
+  if (Output().device == 0) UnloadSdl();
+}
+
 // The check comes a little after the queued sound's end, so that the device's last buffer
 // is heard, and looks again while sound is still queued.
 constexpr int kDrainMarginMs = 100;
@@ -183,6 +189,7 @@ void CloseWhenDrained(unsigned generation, int afterMs) {
     Sdl()->CloseAudioDevice(output.device);
     Sdl()->QuitSubSystem(SDL_INIT_AUDIO);
     output.device = 0;
+    UnloadSdl();
   });
 }
 
@@ -200,22 +207,34 @@ void HoldFor(int milliseconds) {
   }
 }
 
-}  // namespace
-
-bool sndPlaySoundA(const char* path, unsigned flags) {
-  bool played = false;
-  const Clip clip = ClipFor(path, played);
+// Plays the clip from its start, cutting off what plays; the device keeps its own copy of
+// the samples, so the clip need not outlive this.
+void Queue(const Clip& clip) {
   if (const SDL_AudioDeviceID device = OpenDevice()) {
     Sdl()->ClearQueuedAudio(device);
     Sdl()->QueueAudio(device, clip.pcm.data(), static_cast<Uint32>(clip.pcm.size()));
     Sdl()->PauseAudioDevice(device, 0);
     CloseWhenDrained(++Output().generation, clip.lengthMs);
   }
-  if ((flags & SND_ASYNC) == 0) HoldFor(clip.lengthMs);
+  LetSdlGoUnlessPlaying();
+}
+
+}  // namespace
+
+bool sndPlaySoundA(const char* path, unsigned flags) {
+  bool played = false;
+  const int lengthMs = [path, &played] {
+    const Clip clip = ClipFor(path, played);
+    Queue(clip);
+    return clip.lengthMs;
+  }();
+  if ((flags & SND_ASYNC) == 0) HoldFor(lengthMs);
   return played;
 }
 
 int SoundLengthMs(const char* path) {
   bool played = false;
-  return ClipFor(path, played).lengthMs;
+  const int lengthMs = ClipFor(path, played).lengthMs;
+  LetSdlGoUnlessPlaying();
+  return lengthMs;
 }

@@ -44,15 +44,38 @@ const Picture& Surface::GetPicture() const {
 }
 
 void Surface::SetPictureOnFirstUse(std::function<Picture()> load) {
-  pendingLoad_ = std::move(load);
+  pendingLoad_ = load;
+  reload_ = std::move(load);
+}
+
+void Surface::ReleasePicture() {
+  if (!reload_ || pendingLoad_) return;
+  LetPixelsGo();
+  pendingLoad_ = reload_;
+}
+
+void Surface::ReplacePicture(const std::function<Picture()>& load) {
+  pendingLoad_ = {};
+  reload_ = {};
+  LetPixelsGo();
+  SetPicture(load());
+}
+
+void Surface::LetPixelsGo() {
+  picture_ = Picture();
+  image_->image = QImage();
+  spare_ = QImage();
 }
 
 // Loading the picture now is what the surface would have looked like all along, so it may
 // happen behind a const accessor; so may giving a plain surface the pixels of its colour.
 void Surface::LoadPending() const {
   if (!pendingLoad_) return;
-  const std::function<Picture()> load = std::exchange(const_cast<Surface*>(this)->pendingLoad_, {});
-  const_cast<Surface*>(this)->SetPicture(load());
+  auto* self = const_cast<Surface*>(this);
+  const std::function<Picture()> load = std::exchange(self->pendingLoad_, {});
+  std::function<Picture()> reload = std::move(self->reload_);
+  self->ReplacePicture(load);
+  self->reload_ = std::move(reload);
 }
 
 void Surface::GivePixels() const {
@@ -140,12 +163,26 @@ void Surface::Refresh(const QRect& area) {
   }
 }
 
+// A bitmap at least as large as the image replaces every pixel of the colour it is laid on.
+bool Surface::CoveredBy(const Picture& picture) const {
+  return picture.Type() == PictureKind::Bitmap && pixelRatio_ == 1 && picture.Width() >= width_ &&
+         picture.Height() >= height_;
+}
+
 void Surface::SetPicture(const Picture& picture) {
   pendingLoad_ = {};
+  reload_ = {};
   picture_ = picture;
   FillWithBackColor();
   if (picture_.Type() == PictureKind::Bitmap || picture_.Type() == PictureKind::Icon) {
-    GivePixels();
+    // Pixels about to be covered need no colour first: the picture is copied over them, or
+    // shares its pixels with the image when it has the image's width.
+    if (CoveredBy(picture_)) {
+      image_->image = raster::NewPixels(QSize(width_, height_), QImage::Format_RGB32);
+      spare_ = QImage();
+    } else {
+      GivePixels();
+    }
     DrawStateA(dc_, nullptr, nullptr, picture_.Handle(), 0, 0, 0, 0, 0,
                picture_.Type() == PictureKind::Bitmap ? DST_BITMAP : DST_ICON);
   }

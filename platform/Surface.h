@@ -55,9 +55,16 @@ class Surface {
   // own size at the top-left corner (an icon with its own transparency); shown at once.
   void SetPicture(const Picture& picture);
   const Picture& GetPicture() const;
+  // The same as SetPicture(load()), but what the surface held is let go before load runs,
+  // so that the old picture and the new one are never held at once.
+  void ReplacePicture(const std::function<Picture()>& load);
   // The same as SetPicture(load()), done when the picture or the image is first asked for,
   // so that a picture that is never shown is never decoded.
   void SetPictureOnFirstUse(std::function<Picture()> load);
+  // Lets the pixels of a picture given by SetPictureOnFirstUse go until the picture or the
+  // image is next asked for, when the same load gives them again: a picture read only now
+  // and then need not hold its pixels in between. load must give the same pixels each time.
+  void ReleasePicture();
 
   // For a visible surface: how to repaint its widget at once (QWidget::repaint).
   void SetRepaint(std::function<void()> repaintNow) { repaintNow_ = std::move(repaintNow); }
@@ -69,8 +76,10 @@ class Surface {
  private:
   void FillWithBackColor();
   void GivePixels() const;
+  bool CoveredBy(const Picture& picture) const;
   void RecordText(const QString& text, const QRect& box);
   void LoadPending() const;
+  void LetPixelsGo();
 
   HDC dc_ = nullptr;
   HBITMAP image_ = nullptr;
@@ -87,6 +96,7 @@ class Surface {
   QRgb plainColour_ = 0;  // what the image is filled with while it holds no pixels
   Picture picture_;
   std::function<Picture()> pendingLoad_;
+  std::function<Picture()> reload_;  // what gives the picture again once released
   std::function<void()> repaintNow_;
   std::function<void(const QRect&)> repaintArea_;
 };

@@ -6,6 +6,7 @@
 #include "DrawEffect.h"
 #include "GameState.h"
 #include "Numbers.h"
+#include "PackedPicture.h"
 #include "RuntimeError.h"
 #include "SpriteRoster.h"
 #include "StageGeometry.h"
@@ -38,7 +39,7 @@ Surface& CharaSurface(Stage& stage, int16_t index) {
 void ShowBackground(Stage& stage, int16_t n) {
   if (n == -1) return ShowPlainStage(stage.main, kBlack);
   if (n == 0) return ShowPlainStage(stage.main, kWhite);
-  stage.back.SetPicture(LoadPicture(BackgroundPath(n)));
+  stage.back.ReplacePicture([n] { return LoadPicture(BackgroundPath(n)); });
   CopyWholeStage(stage.back, stage.main);
   stage.main.Refresh();
 }
@@ -51,14 +52,18 @@ void ShowEventPicture(Stage& stage, int16_t n) {
     stage.main.Refresh();
     return;
   }
-  stage.view.SetPicture(LoadPicture(EventPicturePath(n)));
+  const QString path = EventPicturePath(n);
+  stage.view.SetPictureOnFirstUse([path] { return LoadPicture(path); });
+  const Picture& picture = stage.view.GetPicture();  // loaded now, before main is touched
   if (stage.cgTransparent == 0) {
     CopyWholeStage(stage.view, stage.main);
   } else {
     CopyWholeStage(stage.back, stage.work);
-    DrawTransparent(stage.work.hDC(), 0, 0, kStageWidth, kStageHeight, stage.view.GetPicture());
+    DrawTransparent(stage.work.hDC(), 0, 0, kStageWidth, kStageHeight, picture);
     CopyWholeStage(stage.work, stage.main);
   }
+  // Only this command reads view, just after loading it: its pixels need not stay.
+  stage.view.ReleasePicture();
   stage.main.Refresh();
 }
 
@@ -72,10 +77,13 @@ void ShowSprite(Stage& stage, int16_t slot, int16_t code) {
   // as much as the picture covers from the slot's left edge: only that is shown anew.
   QRect changed(x, 0, kSlotWidth, kSpriteHeight);
   if (code > 0) {
-    const Picture& sprite = CharaSurface(stage, SpriteSlotOf(code)).GetPicture();
+    Surface& chara = CharaSurface(stage, SpriteSlotOf(code));
+    const Picture& sprite = chara.GetPicture();
     const int width = mirrored ? -kSlotWidth : kSlotWidth;
     DrawTransparent(stage.work.hDC(), x, 0, width, kSpriteHeight, sprite);
     if (mirrored) changed |= QRect(x, 0, sprite.Width(), sprite.Height());
+    // The roster's pictures are drawn only here, each now and then: kept packed between.
+    chara.ReleasePicture();
   }
   CopyWholeStage(stage.work, stage.main);
   stage.main.Refresh(changed);
@@ -103,6 +111,7 @@ void LoadSpriteRoster(Stage& stage, const QString& list) {
     // pixels are decoded only when the sprite is first shown.
     const QString path = SpritePicturePath(id);
     CheckPictureFile(path);
-    CharaSurface(stage, i).SetPictureOnFirstUse([path] { return LoadPicture(path); });
+    CharaSurface(stage, i).SetPictureOnFirstUse(
+        LoadOnceKeepPacked([path] { return LoadPicture(path); }));
   }
 }

@@ -32,13 +32,24 @@ QByteArray SoundIn(const FixtureDir& dir) {
 
 }  // namespace
 
-TEST(SoundLoading, SdlIsLoadedAtTheFirstSoundAndNotBefore) {
+// Loaded at a sound, and let go once it has played out, until the next one.
+TEST(SoundLoading, SdlIsLoadedOnlyWhileASoundPlays) {
   if (qEnvironmentVariableIsSet(kLengthWithSdl)) GTEST_SKIP() << "the run without SDL";
   ASSERT_FALSE(SdlLoaded()) << "SDL is loaded before any sound";
   FixtureDir dir;
   const QByteArray sound = SoundIn(dir);
-  EXPECT_TRUE(sndPlaySoundA(sound.constData(), SND_SYNC));
-  EXPECT_TRUE(SdlLoaded());
+  const bool hasDevice = qgetenv("SDL_AUDIODRIVER") == "dummy";
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_TRUE(sndPlaySoundA(sound.constData(), SND_ASYNC)) << "round " << round;
+    EXPECT_EQ(SdlLoaded(), hasDevice) << "while the sound plays, round " << round;
+    constexpr int kStepMs = 50;
+    for (int waited = 0; SdlLoaded() && waited < kSoundMs + 2000; waited += kStepMs) {
+      RunEventsFor(kStepMs);
+    }
+    EXPECT_FALSE(SdlLoaded()) << "once the sound has played out, round " << round;
+  }
+  EXPECT_GE(SoundLengthMs(sound.constData()), kSoundMs);
+  EXPECT_FALSE(SdlLoaded()) << "after measuring a sound";
 }
 
 // The library the dynamic linker finds first is an empty file, as a broken installation

@@ -268,6 +268,32 @@ TEST_F(StageCompositorTest, ARosterChecksItsFilesAtOnceAndDecodesASpriteWhenFirs
   EXPECT_EQ(s.At(LeftHalf(2), 100), kGreen) << "decoded once, at the first show";
 }
 
+// A sprite's pixels go once it is drawn and come back for its next show: the stage shows
+// the same pixels each time, for a sprite of few colours and for one of many, mirrored too.
+TEST_F(StageCompositorTest, ASpriteShownAgainGivesTheSameStage) {
+  const auto shaded = [](int colours) {
+    QImage sprite = Split(200, 400, kKey, kKey, 0);
+    for (int y = 0; y < 400; ++y) {
+      for (int x = 0; x < 150; ++x) sprite.setPixel(x, y, qRgb(x * colours / 150, y % 200, 90));
+    }
+    return sprite;
+  };
+  story.Picture("qa04", shaded(200));
+  story.Picture("qa06", shaded(150 * 256));
+  ShowBackground(s.stage, 1);
+  LoadSpriteRoster(s.stage, "4,6");
+  ShowSprite(s.stage, 1, 4);
+  ShowSprite(s.stage, 2, -6);
+  ShowSprite(s.stage, 3, 6);
+  const QImage first = s.main.Image().copy();
+  for (int16_t slot = 1; slot <= 3; ++slot) ShowSprite(s.stage, slot, 0);
+  ASSERT_NE(s.main.Image(), first);
+  ShowSprite(s.stage, 1, 4);
+  ShowSprite(s.stage, 2, -6);
+  ShowSprite(s.stage, 3, 6);
+  EXPECT_EQ(s.main.Image(), first);
+}
+
 TEST_F(StageCompositorTest, PictureFaultsLeaveTheStageAlone) {
   story.File("img/back09", "not a picture at all");
   ShowBackground(s.stage, 1);
