@@ -4,6 +4,8 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace raster {
 
@@ -70,12 +72,15 @@ QRect DesignPixels(const QRect& pixels, qreal ratio) {
   return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
-// Where after differs from before, which holds the pixels of area as they were.
-QRect ChangedPixels(const QImage& before, const QImage& after, const QRect& area) {
+// Where the pixels of area in before and after differ, those of after found at area moved
+// by offset, as a rectangle in after's pixels.
+QRect ChangedPixels(const QImage& before, const QImage& after, const QRect& area,
+                    const QPoint& offset) {
+  const QRect moved = area.translated(offset);
   int left = area.width(), right = -1, top = -1, bottom = -1;
   for (int y = 0; y < area.height(); ++y) {
-    const QRgb* was = ColourRow(before, y);
-    const QRgb* now = ColourRow(after, area.top() + y) + area.left();
+    const QRgb* was = ColourRow(before, area.top() + y) + area.left();
+    const QRgb* now = ColourRow(after, moved.top() + y) + moved.left();
     for (int x = 0; x < area.width(); ++x) {
       if (was[x] == now[x]) continue;
       left = std::min(left, x);
@@ -85,10 +90,58 @@ QRect ChangedPixels(const QImage& before, const QImage& after, const QRect& area
     }
   }
   if (top < 0) return QRect();
-  return QRect(QPoint(left, top), QPoint(right, bottom)).translated(area.topLeft());
+  return QRect(QPoint(left, top), QPoint(right, bottom)).translated(moved.topLeft());
 }
 
 }  // namespace
+
+QPainter* TextScratch::PainterFor(const QImage& image) {
+  if (image.format() != QImage::Format_RGB32 || image.devicePixelRatio() != 1) return nullptr;
+  if (pixels_.isNull()) {
+    pixels_ = QImage(kSize, kSize, QImage::Format_RGB32);
+    if (pixels_.isNull()) return nullptr;
+  }
+  if (pixels_.dotsPerMeterX() != image.dotsPerMeterX() ||
+      pixels_.dotsPerMeterY() != image.dotsPerMeterY()) {
+    painter_.end();
+    pixels_.setDotsPerMeterX(image.dotsPerMeterX());
+    pixels_.setDotsPerMeterY(image.dotsPerMeterY());
+  }
+  if (!painter_.isActive()) {
+    if (!painter_.begin(&pixels_)) return nullptr;
+    coloured_ = false;
+  }
+  return &painter_;
+}
+
+bool TextScratch::Draw(QImage& image, const QRect& area, const QRect& clip, QRgb colour,
+                       const QList<QGlyphRun>& runs, QPoint origin, QRect* changed) {
+  if (area.width() > kSize || area.height() > kSize) return false;
+  *changed = QRect();
+  if (area.isEmpty()) return true;
+  const size_t rowBytes = static_cast<size_t>(area.width()) * sizeof(QRgb);
+  for (int y = 0; y < area.height(); ++y) {
+    std::memcpy(ColourRow(pixels_, y),
+                ColourRow(std::as_const(image), area.top() + y) + area.left(), rowBytes);
+  }
+  const QPoint offset = -area.topLeft();
+  painter_.setClipRect(clip.translated(offset) & QRect(QPoint(0, 0), area.size()));
+  if (!coloured_ || colour != colour_) {
+    painter_.setPen(QColor::fromRgb(colour));
+    colour_ = colour;
+    coloured_ = true;
+  }
+  for (const QGlyphRun& run : runs) painter_.drawGlyphRun(origin + offset, run);
+  const QRect inScratch = ChangedPixels(std::as_const(image), pixels_, area, offset);
+  if (inScratch.isEmpty()) return true;
+  const size_t changedBytes = static_cast<size_t>(inScratch.width()) * sizeof(QRgb);
+  for (int y = inScratch.top(); y <= inScratch.bottom(); ++y) {
+    std::memcpy(ColourRow(image, area.top() + y) + area.left() + inScratch.left(),
+                ColourRow(std::as_const(pixels_), y) + inScratch.left(), changedBytes);
+  }
+  *changed = inScratch.translated(area.topLeft());
+  return true;
+}
 
 void TextFont::Set(const QFont& font) {
   if (font == font_) return;
@@ -115,6 +168,17 @@ const LaidOutText* TextFont::LaidOut(const QString& text, QPainter& painter) {
 DrawnText DrawText(GdiBitmap& bitmap, TextFont& font, QRgb colour, const QRect& box,
                    const QString& text) {
   QImage& image = bitmap.image;
+  TextScratch& scratch = font.Scratch();
+  if (QPainter* scratchPainter = scratch.PainterFor(image)) {
+    const LaidOutText* laid = font.LaidOut(text, *scratchPainter);
+    DrawnText drawn;
+    if (laid != nullptr &&
+        scratch.Draw(image, laid->reach.translated(box.topLeft()) & box & image.rect(), box, colour,
+                     laid->runs, box.topLeft(), &drawn.changed)) {
+      drawn.extent = laid->extent.translated(box.topLeft());
+      return drawn;
+    }
+  }
   const qreal ratio = image.devicePixelRatio();
   QPainter painter(&image);
   const LaidOutText* laid = font.LaidOut(text, painter);
@@ -132,7 +196,8 @@ DrawnText DrawText(GdiBitmap& bitmap, TextFont& font, QRgb colour, const QRect& 
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text, &drawn.extent);
   }
   painter.end();
-  drawn.changed = DesignPixels(ChangedPixels(before, image, area), ratio);
+  drawn.changed = DesignPixels(
+      ChangedPixels(before, image, QRect(QPoint(0, 0), area.size()), area.topLeft()), ratio);
   return drawn;
 }
 

@@ -24,6 +24,28 @@ struct LaidOutText {
   QRect reach;   // where its ink may fall, from the origin
 };
 
+// Where a text of a few characters is drawn before its pixels go into a bitmap: a small
+// image with a painter kept open on it, so that the painter is set up once rather than
+// for every character typed, and no bitmap is ever left with a painter open on it.
+class TextScratch {
+ public:
+  static constexpr int kSize = 64;  // pixels each way: a cell and its ink, with room
+
+  // The painter, for drawing into bitmaps like image; null for one it would not draw into
+  // as a painter on the bitmap itself would (another resolution or kind of pixels).
+  QPainter* PainterFor(const QImage& image);
+  // Draws the runs at origin into area of image, clipped to clip, and answers the pixels
+  // that changed; false, drawing nothing, for an area larger than the scratch.
+  bool Draw(QImage& image, const QRect& area, const QRect& clip, QRgb colour,
+            const QList<QGlyphRun>& runs, QPoint origin, QRect* changed);
+
+ private:
+  QImage pixels_;
+  QPainter painter_;  // after its image, so that it ends first
+  QRgb colour_ = 0;
+  bool coloured_ = false;
+};
+
 // A context's font and the texts laid out in it.
 class TextFont {
  public:
@@ -40,10 +62,13 @@ class TextFont {
   // memory stays bounded whatever is drawn.
   static constexpr qsizetype kMostTexts = 1024;
 
+  TextScratch& Scratch() { return scratch_; }
+
  private:
   QFont font_;
   int dpi_ = 0;  // the resolution the texts were laid out at
   QHash<QString, LaidOutText> laidOut_;
+  TextScratch scratch_;
 };
 
 struct DrawnText {

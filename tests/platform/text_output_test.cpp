@@ -30,11 +30,12 @@ QFont MessageFont(int pixels = 16, bool bold = false) {
 }
 
 // The drawing as the message area's text was first drawn: drawText itself.
-int DrawnByDrawText(QImage& image, const QFont& font, const QRect& box, const QString& text) {
+int DrawnByDrawText(QImage& image, const QFont& font, const QRect& box, const QString& text,
+                    ColorRef colour) {
   QPainter painter(&image);
   painter.setClipRect(box);
   painter.setFont(font);
-  painter.setPen(QColor::fromRgb(ToQRgb(kInk)));
+  painter.setPen(QColor::fromRgb(ToQRgb(colour)));
   QRect drawn;
   painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text, &drawn);
   return drawn.height();
@@ -98,11 +99,12 @@ class TextOutputTest : public ::testing::Test {
   // Draws text at box both ways and requires the same pixels, the same answer, and
   // painted to be exactly the pixels that changed. One context draws every text, so that
   // what it keeps from one drawing to the next is drawn with too.
-  void ExpectDrawnAsDrawTextDrawsIt(const QString& text, const GdiRect& box, qreal ratio) {
+  void ExpectDrawnAsDrawTextDrawsIt(const QString& text, const GdiRect& box, qreal ratio,
+                                    ColorRef colour = kInk) {
     const QImage paper = Paper(ratio);
     area_.image() = paper;
     SetDcFont(area_.dc(), font_);
-    SetTextColor(area_.dc(), kInk);
+    SetTextColor(area_.dc(), colour);
     const QByteArray bytes = ToCp932(text);
     GdiRect rect = box;
     QRect painted;
@@ -110,7 +112,7 @@ class TextOutputTest : public ::testing::Test {
 
     QImage expected = paper.copy();
     const QRect qbox(box.left, box.top, box.right - box.left, box.bottom - box.top);
-    const int expectedHeight = DrawnByDrawText(expected, font_, qbox, FromCp932(bytes));
+    const int expectedHeight = DrawnByDrawText(expected, font_, qbox, FromCp932(bytes), colour);
     const QString where =
         QStringLiteral("\"%1\" at %2,%3, ratio %4").arg(text).arg(box.left).arg(box.top).arg(ratio);
     ASSERT_EQ(area_.image(), expected) << where.toStdString();
@@ -153,13 +155,17 @@ TEST_F(TextOutputTest, WholeLinesAndTextsWithRulesOfTheirOwnAreDrawnAsDrawTextDr
   }
 }
 
-// The layouts a context keeps belong to its font: a new font draws its own glyphs.
-TEST_F(TextOutputTest, ANewFontDrawsItsOwnGlyphs) {
+// The layouts a context keeps belong to its font: a new font draws its own glyphs. What
+// it keeps for drawing belongs to no colour: a new text colour draws in that colour.
+TEST_F(TextOutputTest, ANewFontOrColourDrawsItsOwnGlyphs) {
   ExpectDrawnAsDrawTextDrawsIt(QStringLiteral("あ"), {0, 0, 561, 81}, 1);
   font_ = MessageFont(24, true);
   ExpectDrawnAsDrawTextDrawsIt(QStringLiteral("あ"), {0, 0, 561, 81}, 1);
   font_ = MessageFont(12);
   ExpectDrawnAsDrawTextDrawsIt(QStringLiteral("あ"), {0, 0, 561, 81}, 1);
+  for (const ColorRef colour : {Rgb(200, 0, 0), kInk, kWhite}) {
+    ExpectDrawnAsDrawTextDrawsIt(QStringLiteral("あ"), {16, 18, 561, 81}, 1, colour);
+  }
 }
 
 }  // namespace
