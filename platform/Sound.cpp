@@ -4,7 +4,11 @@
 #include <QFile>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "DataFile.h"
@@ -28,6 +32,10 @@ struct Clip {
   int lengthMs = 0;
 };
 
+struct FreeWithFree {
+  void operator()(Uint8* memory) const { std::free(memory); }
+};
+
 int LengthMs(size_t bytes) {
   const size_t bytesPerSecond = size_t{kDeviceRate} * kDeviceChannels * sizeof(Sint16);
   return static_cast<int>((bytes * 1000 + bytesPerSecond - 1) / bytesPerSecond);
@@ -41,12 +49,23 @@ bool ToDeviceFormat(const SdlAudio& sdl, const SDL_AudioSpec& format, const Uint
                         kDeviceChannels, kDeviceRate) < 0) {
     return false;
   }
+  // SDL converts in place, in a buffer len_mult times the samples (16 times for the story's
+  // 22 kHz mono). Left unfilled, it costs only what the conversion writes, and it is cut to
+  // the result before the clip is made from it, so that a sound being made costs about
+  // twice its converted size rather than len_mult times its own.
   cvt.len = static_cast<int>(size);
-  clip.pcm.assign(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult), 0);
-  std::copy(data, data + size, clip.pcm.begin());
-  cvt.buf = clip.pcm.data();
+  std::unique_ptr<Uint8, FreeWithFree> buffer(static_cast<Uint8*>(
+      std::malloc(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult))));
+  if (!buffer) return false;
+  std::memcpy(buffer.get(), data, size);
+  cvt.buf = buffer.get();
   if (cvt.needed && sdl.ConvertAudio(&cvt) < 0) return false;
-  clip.pcm.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+  const size_t bytes = static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len);
+  if (auto* cut = static_cast<Uint8*>(std::realloc(buffer.get(), std::max<size_t>(bytes, 1)))) {
+    buffer.release();
+    buffer.reset(cut);
+  }
+  clip.pcm.assign(buffer.get(), buffer.get() + bytes);
   clip.lengthMs = LengthMs(clip.pcm.size());
   return true;
 }
