@@ -4,6 +4,8 @@ program (a bare Qt window with one label of Japanese text) in the same run, as t
 minimum, median and maximum of several trials.
 
     /usr/bin/python3 bench/figures.py [--trials N] [--before OTHER_BUILD] [BUILD]
+    /usr/bin/python3 bench/figures.py --chapter-only [--trials N] [--before OTHER_BUILD] [BUILD]
+    /usr/bin/python3 bench/figures.py --keyed-only [--trials N] [--before OTHER_BUILD] [BUILD]
 
 BUILD (default build/) holds mf_noctil, bench/mf_floor and bench/raster_bench. With
 --before, a second build (of another commit) is measured in the same run, trial by trial
@@ -11,7 +13,12 @@ alternating with the first, and printed beside it. The program runs under a priv
 with the shipped story; keys go to its window as X events; "the first character" is the
 first ink seen in the first cell of the message area, read from the X server's
 framebuffer as it is drawn. Figures are for comparing runs on the same machine under the
-same load, not absolute promises."""
+same load, not absolute promises.
+
+--chapter-only measures only what playing chapter 1 with sound off gives (Enter to the
+next message's first character, CPU per message, resident at the first message, beside
+the floor): a few minutes for several trials. --keyed-only measures only the keyed draw
+(raster_bench), without an X server."""
 
 import argparse
 import mmap
@@ -495,10 +502,20 @@ FIGURES = [
 ]
 
 
-def trial(xserver, build, story, long_story_folder, floor):
+def chapter_trial(xserver, binary, story, floor):
+    chapter = chapter_figures(xserver, binary, story)
+    figures = {"rss_first": chapter["rss_first"] / floor["rss"], "rss_first_mib": chapter["rss_first"] / MIB}
+    for key in ("enter_median", "enter_p90", "cpu_per_message"):
+        figures[key] = chapter[key]
+    return figures
+
+
+def trial(xserver, build, story, long_story_folder, floor, chapter_only=False):
     """Every figure of one build, once; the long chapter only when long_story_folder is
-    given; only the keyed draw's without an X server."""
+    given; only the keyed draw's without an X server; only chapter 1's with chapter_only."""
     binary = os.path.join(build, "mf_noctil")
+    if chapter_only:
+        return chapter_trial(xserver, binary, story, floor)
     figures = {}
     figures.update(keyed_ratio(os.path.join(build, "bench", "raster_bench")))
     if xserver is None:
@@ -506,11 +523,7 @@ def trial(xserver, build, story, long_story_folder, floor):
     titles = title_figures(xserver, binary, story)
     figures["title"] = titles["title"] / floor["start"]
     figures["new"] = titles["new"]
-    chapter = chapter_figures(xserver, binary, story)
-    figures["rss_first"] = chapter["rss_first"] / floor["rss"]
-    figures["rss_first_mib"] = chapter["rss_first"] / MIB
-    for key in ("enter_median", "enter_p90", "cpu_per_message"):
-        figures[key] = chapter[key]
+    figures.update(chapter_trial(xserver, binary, story, floor))
     sound = sound_figures(xserver, binary, story)
     figures["rss_peak"] = sound["rss_peak"] / MIB
     figures["wakeups_device"] = sound["wakeups_device"]
@@ -540,12 +553,16 @@ def main():
     parser.add_argument("--keyed-only", action="store_true",
                         help="measure only the keyed draw's figures (raster_bench), which "
                              "need no X server and take a minute")
+    parser.add_argument("--chapter-only", action="store_true",
+                        help="measure only chapter 1's figures with sound off: Enter to the "
+                             "next first character, CPU per message, resident at the first "
+                             "message")
     args = parser.parse_args()
     story = os.environ.get("MF_STORY_DIR", os.path.join(ROOT, "data"))
     floor_binary = os.path.join(args.build, "bench", "mf_floor")
     builds = [("after", args.build)] + ([("before", args.before)] if args.before else [])
     long_trials = args.trials if args.long_chapter_trials is None else args.long_chapter_trials
-    if args.keyed_only:
+    if args.keyed_only or args.chapter_only:
         long_trials = 0
     long_folder = long_story(story) if long_trials > 0 else None
     xserver = None if args.keyed_only else XServer()
@@ -558,7 +575,7 @@ def main():
                 floors.append(floor)
             for name, build in (builds if number % 2 == 0 else builds[::-1]):
                 long_chapter = long_folder if number < long_trials else None
-                results[name].append(trial(xserver, build, story, long_chapter, floor))
+                results[name].append(trial(xserver, build, story, long_chapter, floor, args.chapter_only))
                 print("trial %d, %s: %s" % (number + 1, name, {k: round(v, 2) for k, v in results[name][-1].items() if v is not None}),
                       file=sys.stderr, flush=True)
     finally:
@@ -577,6 +594,8 @@ def main():
     print("|---|---|" + "---|" * len(names) + "---|")
     for key, label, unit, goal in FIGURES:
         if args.keyed_only and not key.startswith("keyed"):
+            continue
+        if args.chapter_only and not (key.startswith(("enter", "rss_first")) or key == "cpu_per_message"):
             continue
         cells = [spread([r.get(key) for r in results[name]]) for name in names]
         print("| %s | %s | %s | %s |" % (label, unit, " | ".join(cells), goal))

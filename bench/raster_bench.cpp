@@ -201,8 +201,8 @@ void CopyEveryPixel(QImage& to, const QImage& from) {
 }
 
 // Where the keyed draw meets the destination: a bitmap with pixels of its own (work after
-// any draw into it), or one that has just been copied whole from the background and so
-// shares its pixels, as work does when the stage lays an event picture over the background.
+// any draw into it), or one that has just been copied whole from the background, as work
+// is when the stage lays an event picture over the background.
 enum class Work { OwnPixels, AfterWholeCopy };
 
 // Both are timed one after the other in each iteration, so that load on the machine hits
@@ -265,8 +265,8 @@ void BM_KeyedOverPlainBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyedOverPlainBaseline);
 
-// The whole copy shares the background's pixels; the draw then gives work pixels of its
-// own, and what the allocator asks for a block of 960 KB is part of the figure.
+// The whole copy and the draw together: work, drawn on before, takes the background into
+// the pixels it has (shared, the draw would take a fresh block of 960 KB from the system).
 void BM_KeyedAfterWholeCopy(benchmark::State& state) {
   KeyedOverPlain(state, raster::VectorSet::Avx2, KeyedCase::Sprites, Work::AfterWholeCopy);
 }

@@ -43,16 +43,22 @@ QImage NewPixels(QSize size, QImage::Format format) {
 }
 
 void OwnPixels(GdiBitmap& bitmap, bool drawnWhole) {
-  if (bitmap.image.isDetached()) return;
-  QImage own = NewPixels(bitmap.image.size(), bitmap.image.format());
-  if (!drawnWhole) {
-    const size_t rowBytes =
-        static_cast<size_t>(std::min(own.bytesPerLine(), bitmap.image.bytesPerLine()));
-    for (int y = 0; y < own.height(); ++y) {
-      std::memcpy(own.scanLine(y), bitmap.image.constScanLine(y), rowBytes);
+  if (!OwnsItsPixels(bitmap.image)) {
+    QImage own = NewPixels(bitmap.image.size(), bitmap.image.format());
+    if (!drawnWhole) {
+      const size_t rowBytes =
+          static_cast<size_t>(std::min(own.bytesPerLine(), bitmap.image.bytesPerLine()));
+      for (int y = 0; y < own.height(); ++y) {
+        std::memcpy(own.scanLine(y), bitmap.image.constScanLine(y), rowBytes);
+      }
     }
+    bitmap.image = std::move(own);
   }
-  bitmap.image = std::move(own);
+  bitmap.drawnPixels = bitmap.image.bits();
+}
+
+bool DrawnOn(const GdiBitmap& bitmap) {
+  return !bitmap.image.isNull() && bitmap.drawnPixels == bitmap.image.constBits();
 }
 
 QImage SharedTopRows(const QImage& image, int rows) {

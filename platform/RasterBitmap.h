@@ -18,6 +18,8 @@ struct GdiBitmap {
   QImage image;
   bool monochrome = false;
   GdiDc* selectedInto = nullptr;  // a bitmap is selected into one context at a time
+  // The pixels last drawn on in place, by their address (see DrawnOn).
+  const uchar* drawnPixels = nullptr;
 };
 
 namespace raster {
@@ -40,7 +42,15 @@ QImage NewPixels(QSize size, QImage::Format format);
 
 // Before a bitmap is drawn into: pixels of its own, unless it has them already. When the
 // drawing covers every pixel with a copy, what the pixels held before need not be kept.
+// The pixels are then the bitmap's drawn pixels.
 void OwnPixels(GdiBitmap& bitmap, bool drawnWhole);
+
+// Whether the bitmap's pixels are the ones it was last drawn on in place. A bitmap drawn on
+// is one that is composed on again and again (the stage's work), so a whole copy from or
+// into it copies pixels rather than sharing them: shared, its next drawing would have to
+// take a fresh buffer, which is dearer than the copy. This only chooses between sharing
+// and copying; the pixels are the same either way.
+bool DrawnOn(const GdiBitmap& bitmap);
 
 // The first rows of image, sharing its pixels; drawn into, either gets pixels of its own.
 QImage SharedTopRows(const QImage& image, int rows);

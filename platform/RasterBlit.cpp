@@ -124,10 +124,12 @@ void Run(GdiBitmap& dst, const GdiBitmap& src, const UnscaledCopy& copy, Combine
   if constexpr (kIsPlainCopy<Convert>) {
     // A bitmap copied whole from the top of one of its width and kind shares the source's
     // pixels until one of the two is drawn into: what it held before is all replaced.
-    // The stage, four rows shorter than its pictures, shows them without a copy.
-    if (whole && op == Combine::Copy && copy.sx == 0 && copy.sy == 0 &&
-        src.image.width() == dst.image.width() && src.image.height() >= dst.image.height() &&
-        src.image.format() == dst.image.format()) {
+    // The stage, four rows shorter than its pictures, shows them without a copy. Pixels
+    // that are drawn on again and again are copied instead, from or into (see DrawnOn).
+    const bool ownedDrawnOn = DrawnOn(dst) && OwnsItsPixels(dst.image);
+    if (whole && op == Combine::Copy && copy.sx == 0 && copy.sy == 0 && !DrawnOn(src) &&
+        !ownedDrawnOn && src.image.width() == dst.image.width() &&
+        src.image.height() >= dst.image.height() && src.image.format() == dst.image.format()) {
       dst.image = SharedTopRows(src.image, dst.image.height());
       return;
     }

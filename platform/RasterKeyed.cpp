@@ -235,17 +235,19 @@ void KeyedBlit(GdiBitmap& dst, int x, int y, int width, int height, const GdiBit
   RowDrawer drawer(block.columns, PlanOf(block.columns, across.src, across.src + across.length), bw,
                    key & kRgbBits);
 
-  // A destination whose pixels are shared (a whole copy into it shares the source's) gets
+  // A destination whose pixels are shared (a whole copy may share the source's) gets
   // pixels of its own here: the block's rows are keyed from the shared pixels straight into
   // the new ones and only what lies outside the block is copied, so that the draw reads the
   // destination once instead of copying it whole first.
-  if (dst.image.isDetached()) {
+  if (OwnsItsPixels(dst.image)) {
+    dst.drawnPixels = dst.image.bits();
     DrawInPlace(dst.image, at, drawer);
     return;
   }
   QImage own = NewPixels(dst.image.size(), dst.image.format());
   DrawInto(own, dst.image, at, drawer);
   dst.image = std::move(own);
+  dst.drawnPixels = dst.image.constBits();
 }
 
 }  // namespace raster

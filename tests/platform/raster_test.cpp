@@ -856,6 +856,38 @@ TEST(BitBlt, AWholeCopyFromTheTopOfAPictureOfItsWidthSharesItsPixels) {
   EXPECT_EQ(picture.grid(), (Grid{"rrr", "rrr", "rrr"}));
 }
 
+// A bitmap drawn on in place is composed again and again (the stage's work): a whole copy
+// into it lands in the pixels it has, and a whole copy from it gives the other bitmap
+// pixels of its own, so that neither has to take a fresh buffer at its next drawing.
+// Whichever is drawn into afterwards, the other keeps what it was given.
+TEST(BitBlt, AWholeCopyFromOrIntoABitmapDrawnOnCopiesThePixels) {
+  Canvas work(3, 3, 'k');
+  BitBlt(work.dc(), 0, 0, 1, 1, Canvas(1, 1, 'w').dc(), 0, 0, SRCCOPY);
+  const uchar* workPixels = work.image().constBits();
+  Canvas picture(Grid{"rgb", "kwy", "ggg"});
+  BitBlt(work.dc(), 0, 0, 3, 3, picture.dc(), 0, 0, SRCCOPY);
+  EXPECT_EQ(work.grid(), (Grid{"rgb", "kwy", "ggg"}));
+  EXPECT_EQ(work.image().constBits(), workPixels);
+  BitBlt(picture.dc(), 0, 0, 1, 1, Canvas(1, 1, 'y').dc(), 0, 0, SRCCOPY);
+  BitBlt(work.dc(), 2, 2, 1, 1, Canvas(1, 1, 'b').dc(), 0, 0, SRCCOPY);
+  EXPECT_EQ(work.grid(), (Grid{"rgb", "kwy", "ggb"}));
+  EXPECT_EQ(picture.grid(), (Grid{"ygb", "kwy", "ggg"}));
+
+  Canvas stage(3, 2, 'k');
+  for (const char drawn : {'r', 'w'}) {
+    SCOPED_TRACE(drawn);
+    BitBlt(stage.dc(), 0, 0, 3, 2, work.dc(), 0, 0, SRCCOPY);
+    const uchar* stagePixels = stage.image().constBits();
+    EXPECT_NE(stagePixels, work.image().constBits());
+    BitBlt(work.dc(), 0, 0, 3, 3, Canvas(3, 3, drawn).dc(), 0, 0, SRCCOPY);
+    EXPECT_EQ(stage.grid(), drawn == 'r' ? (Grid{"rgb", "kwy"}) : (Grid{"rrr", "rrr"}));
+    // Given pixels of its own, the stage keeps them for the next copy.
+    BitBlt(stage.dc(), 0, 0, 3, 2, work.dc(), 0, 0, SRCCOPY);
+    EXPECT_EQ(stage.image().constBits(), stagePixels);
+    EXPECT_EQ(stage.grid(), (Grid{std::string(3, drawn), std::string(3, drawn)}));
+  }
+}
+
 // The hidden surfaces of the game window are mostly of one colour; they hold no pixels
 // until something draws on them or reads them, and look and copy as if filled.
 TEST(Surface, OfOneColourHoldsNoPixelsYetLooksAndCopiesAsIfFilled) {
@@ -892,7 +924,9 @@ TEST(Surface, OfOneColourHoldsNoPixelsYetLooksAndCopiesAsIfFilled) {
 TEST(Surface, AClearLetsGoOfPixelsItSharesWithAnother) {
   Surface tall(4, 3, ColourOf('r'));
   Surface stage(4, 2, ColourOf('b'));
-  BitBlt(tall.hDC(), 1, 1, 1, 1, Canvas(1, 1, 'g').dc(), 0, 0, SRCCOPY);
+  // A picture copied onto it whole, as the stage's pictures are: pixels drawn on in place
+  // would be copied onto the stage, not shared.
+  BitBlt(tall.hDC(), 0, 0, 4, 3, Canvas(Grid{"rrrr", "rgrr", "rrrr"}).dc(), 0, 0, SRCCOPY);
   BitBlt(stage.hDC(), 0, 0, 4, 2, tall.hDC(), 0, 0, SRCCOPY);
   EXPECT_EQ(ReadGrid(*CurrentBitmap(stage.hDC())), (Grid{"rrrr", "rgrr"}));
   EXPECT_FALSE(tall.Image().isDetached()) << "the stage is meant to read the tall pixels in place";
