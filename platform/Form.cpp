@@ -12,6 +12,7 @@
 #include <QWindow>
 #include <cmath>
 
+#include "CoveredWindow.h"
 #include "KeyCodes.h"
 #include "ProgramInfo.h"
 #include "WindowFrame.h"
@@ -44,6 +45,8 @@ void Form::ShowModal() {
   show();
   raise();
   activateWindow();
+  // The window this one is opened from waits under it, often wholly hidden.
+  LetGoOfPixelsUnder(this, opener);
   QEventLoop loop;
   loop_ = &loop;
   loop.exec();

@@ -12,7 +12,7 @@ import unittest
 from game_window import GameView, GAME_SIZE, GAME_TITLE, SETTINGS_OK, SETTINGS_SIZE, SPEAKER, STAGE
 from harness import Story, holds_for, solid_bmp, wait_until
 from title_screen import (BACK_BUTTON, BACKGROUND_POINT, CHAPTER_BUTTONS, CHAPTER_SELECT_SIZE,
-                          CHOICES, VERSION_TITLE, ProgramRun, ProgramTest)
+                          CHOICES, TITLE_SIZE, VERSION_TITLE, ProgramRun, ProgramTest)
 
 BLUE = (40, 60, 200)
 GREEN = (40, 160, 60)
@@ -28,6 +28,25 @@ def story():
     s.picture("back01", solid_bmp(600, 400, BLUE))
     s.picture("back02", solid_bmp(600, 400, GREEN))
     return s
+
+
+def window_pixels_held(pid):
+    """The sizes of the memory the program shares with the X server, in bytes: one block
+    for each window that holds its pixels (its backing store)."""
+    sizes = []
+    with open("/proc/%d/maps" % pid) as maps:
+        for line in maps:
+            if "/memfd:" in line or "/SYSV" in line:
+                start, end = (int(a, 16) for a in line.split()[0].split("-"))
+                sizes.append(end - start)
+    return sizes
+
+
+def holds_pixels_of(pid, size):
+    """Whether the program holds the pixels of exactly one window, one of this size."""
+    width, height = size
+    held = window_pixels_held(pid)
+    return len(held) == 1 and width * height * 4 <= held[0] < (width + 1) * (height + 1) * 4
 
 
 def with_progress(progress, **extra):
@@ -176,6 +195,34 @@ class TitleTest(ProgramTest):
 
         return [view.crop(r.x + 10, r.y + 5, 40, 15).count_where(paper) > 300
                 for r in CHAPTER_BUTTONS]
+
+    def test_a_covered_window_holds_no_pixels_and_is_drawn_again_the_same(self):
+        self.start(with_progress(4))
+        pid = self.run_.process.pid
+        if not window_pixels_held(pid):
+            self.skipTest("this X server shares no memory with its programs")
+        wait_until(lambda: holds_pixels_of(pid, TITLE_SIZE), 5, "the title's pixels")
+        title = self.run_.screenshot().crop(self.title)
+        screen = self.chapter_select()
+        # The chapter list lies wholly over the title, which lets go of its pixels.
+        wait_until(lambda: holds_pixels_of(pid, CHAPTER_SELECT_SIZE), 5,
+                   "only the chapter list's pixels")
+        self.xserver.park_pointer()
+        listed = self.run_.screenshot().crop(screen)
+        self.click(screen, CHAPTER_BUTTONS[0])
+        self.game_window()
+        wait_until(lambda: holds_pixels_of(pid, GAME_SIZE), 5, "only the game window's pixels")
+        # Automatic advance plays the chapter, which lies below the stored progress, to its
+        # end, and the game window closes.
+        wait_until(lambda: not self.xserver.windows_titled(GAME_TITLE, GAME_SIZE), 20,
+                   "the replayed chapter to close its window")
+        wait_until(lambda: self.run_.screenshot().crop(screen) == listed, 5,
+                   "the chapter list drawn again as it was")
+        self.assertTrue(holds_pixels_of(pid, CHAPTER_SELECT_SIZE), window_pixels_held(pid))
+        self.click(screen, BACK_BUTTON)
+        wait_until(lambda: self.run_.screenshot().crop(self.title) == title, 5,
+                   "the title drawn again as it was")
+        self.assertTrue(holds_pixels_of(pid, TITLE_SIZE), window_pixels_held(pid))
 
     def test_chapter_select_offers_the_reached_chapters(self):
         for progress, expected in ((1, [True] + [False] * 4), (5, [True] * 5)):
