@@ -15,6 +15,7 @@
 #include "CoveredWindow.h"
 #include "KeyCodes.h"
 #include "ProgramInfo.h"
+#include "StoredPicture.h"
 #include "WindowFrame.h"
 #include "WindowScale.h"
 
@@ -123,7 +124,7 @@ void Form::showEvent(QShowEvent* event) {
 }
 
 void Form::SetPicture(const QString& path) {
-  picture_ = QPixmap(path);
+  picture_ = LoadStoredPicture(path);
   update();
 }
 
@@ -132,12 +133,12 @@ void Form::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const qreal scale = ScaleOf(this);
   if (scale == 1) {
-    painter.drawPixmap(0, 0, picture_);
+    painter.drawImage(0, 0, picture_);
     return;
   }
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawPixmap(QRectF(QPointF(), QSizeF(picture_.size()) * scale), picture_,
-                     QRectF(picture_.rect()));
+  painter.drawImage(QRectF(QPointF(), QSizeF(picture_.size()) * scale), picture_,
+                    QRectF(picture_.rect()));
 }
 
 void Form::CentreOnScreen() {

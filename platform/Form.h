@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -74,7 +74,7 @@ class Form : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  QPixmap picture_;
+  QImage picture_;
   bool loaded_ = false;
   bool unloaded_ = false;
   bool keyPreview_ = false;

@@ -18,6 +18,7 @@
 #include "PictureButton.h"
 #include "PlainLabel.h"
 #include "Settings.h"
+#include "StoredPicture.h"
 
 // The display settings dialog's design, in pixels of its client area; controls inside a
 // frame are placed from the frame's corner.
@@ -247,7 +248,8 @@ void Form2::BuildExplanationBox() {
 
 void Form2::BuildOkButton() {
   Command1 = new PictureButton(QString::fromLatin1(kCommand1Caption),
-                               QString::fromLatin1(kButtonFace), kOptionBackColor, this);
+                               LoadStoredPicture(QString::fromLatin1(kButtonFace)),
+                               kOptionBackColor, this);
   PlaceAt(Command1, kCommand1);
   Command1->setFont(DesignFont(kPGothicFont, kCaptionPoints, true));
   connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);

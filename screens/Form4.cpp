@@ -7,6 +7,7 @@
 #include "GameState.h"
 #include "KeyboardMenu.h"
 #include "Settings.h"
+#include "StoredPicture.h"
 
 // The chapter select screen's design, in pixels of its client area.
 namespace form4 {
@@ -49,9 +50,11 @@ Form4::Form4() {
   SetPicture(QString::fromLatin1(kBackground));
 
   const QFont font = DesignFont(kPGothicFont, kCommand1Points, true);
+  // One face for all six buttons.
+  const QImage face = LoadStoredPicture(QString::fromLatin1(kCommand1Face));
   for (int index = 0; index < kButtonCount; ++index) {
-    auto* button = new PictureButton(QString::fromLatin1(kCommand1[index].caption),
-                                     QString::fromLatin1(kCommand1Face), kCommand1BackColor, this);
+    auto* button = new PictureButton(QString::fromLatin1(kCommand1[index].caption), face,
+                                     kCommand1BackColor, this);
     button->setGeometry(kCommand1Left, kCommand1[index].top, kCommand1Width, kCommand1Height);
     button->setFont(font);
     // Only BACK is there from the start; Load shows the chapters the player has reached.

@@ -13,10 +13,10 @@ constexpr int kBevel = 2;
 
 }  // namespace
 
-PictureButton::PictureButton(const QString& caption, const QString& picture, ColorRef backColor,
+PictureButton::PictureButton(const QString& caption, const QImage& face, ColorRef backColor,
                              QWidget* parent)
     : QPushButton(caption, parent),
-      face_(picture),
+      face_(face),
       backColor_(RedOf(backColor), GreenOf(backColor), BlueOf(backColor)) {}
 
 void PictureButton::paintEvent(QPaintEvent*) {
@@ -30,15 +30,15 @@ void PictureButton::paintEvent(QPaintEvent*) {
   painter.setClipRect(face.adjusted(kBevel, kBevel, -kBevel, -kBevel));
   const qreal scale = ScaleOf(this);
   if (scale == 1) {
-    painter.drawPixmap((width() - face_.width()) / 2 + shift,
-                       (height() - face_.height()) / 2 + shift, face_);
+    painter.drawImage((width() - face_.width()) / 2 + shift,
+                      (height() - face_.height()) / 2 + shift, face_);
   } else {
     const QSizeF faceSize = QSizeF(face_.size()) * scale;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(QRectF(QPointF((width() - faceSize.width()) / 2 + shift,
-                                      (height() - faceSize.height()) / 2 + shift),
-                              faceSize),
-                       face_, QRectF(face_.rect()));
+    painter.drawImage(QRectF(QPointF((width() - faceSize.width()) / 2 + shift,
+                                     (height() - faceSize.height()) / 2 + shift),
+                             faceSize),
+                      face_, QRectF(face_.rect()));
   }
   painter.restore();
   qDrawWinButton(&painter, face, palette(), isDown(), nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QColor>
-#include <QPixmap>
+#include <QImage>
 #include <QPushButton>
 
 #include "Gdi.h"
@@ -11,13 +11,12 @@
 class PictureButton : public QPushButton {
   Q_OBJECT
  public:
-  PictureButton(const QString& caption, const QString& picture, ColorRef backColor,
-                QWidget* parent);
+  PictureButton(const QString& caption, const QImage& face, ColorRef backColor, QWidget* parent);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QPixmap face_;
+  QImage face_;
   QColor backColor_;
 };

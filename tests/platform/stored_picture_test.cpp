@@ -1,0 +1,99 @@
+// Pictures stored with the windows, held as indices into their colours: drawn, at the
+// window's own size and scaled, they give exactly the pixels of the decoded picture.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QPixmap>
+
+#include "StoredPicture.h"
+
+namespace {
+
+// The picture drawn at (1, 1) over a red ground, at its size times scale, the way the
+// windows draw theirs.
+QImage Drawn(const QImage& picture, qreal scale) {
+  const QSizeF size = QSizeF(picture.size()) * scale;
+  QImage ground((size + QSizeF(2, 2)).toSize(), QImage::Format_ARGB32_Premultiplied);
+  ground.fill(Qt::red);
+  QPainter painter(&ground);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(QRectF(QPointF(1, 1), size), picture, QRectF(picture.rect()));
+  return ground;
+}
+
+void ExpectDrawnAlike(const QImage& decoded, const QImage& held) {
+  for (const qreal scale : {1.0, 1.5, 2.0}) {
+    EXPECT_EQ(Drawn(held, scale), Drawn(decoded, scale)) << "at scale " << scale;
+  }
+}
+
+// A picture of `colours` colours in stripes, each colour `alpha` over the ground, with the
+// given top byte left in pixels of a format without alpha.
+QImage Stripes(int colours, QImage::Format format, int topByte = 0xff) {
+  QImage picture(37, 23, format);
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const int n = (x + y * picture.width()) % colours;
+      const QRgb colour = qRgba(n * 7 % 256, n / 256 * 100, n % 256,
+                                format == QImage::Format_ARGB32 ? n * 31 % 256 : 0xff);
+      picture.setPixel(x, y, colour);
+    }
+  }
+  if (format == QImage::Format_RGB32 && topByte != 0xff) {
+    for (int y = 0; y < picture.height(); ++y) {
+      auto* pixels = reinterpret_cast<QRgb*>(picture.scanLine(y));
+      for (int x = 0; x < picture.width(); ++x)
+        pixels[x] = (pixels[x] & 0xffffff) | (topByte << 24);
+    }
+  }
+  return picture;
+}
+
+}  // namespace
+
+TEST(StoredPicture, FewColoursAreHeldAsIndicesAndDrawnAlike) {
+  struct Case {
+    const char* what;
+    QImage picture;
+  };
+  const Case cases[] = {
+      {"one colour", Stripes(1, QImage::Format_RGB32)},
+      {"256 colours", Stripes(256, QImage::Format_RGB32)},
+      {"colours with alpha", Stripes(200, QImage::Format_ARGB32)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QImage held = WithColourTable(c.picture);
+    EXPECT_EQ(held.format(), QImage::Format_Indexed8);
+    ExpectDrawnAlike(c.picture, held);
+  }
+}
+
+TEST(StoredPicture, MoreThan256ColoursAndPixelsATableWouldChangeStayAsDecoded) {
+  for (const QImage& picture :
+       {Stripes(257, QImage::Format_RGB32),
+        Stripes(2, QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32_Premultiplied)}) {
+    EXPECT_EQ(WithColourTable(picture), picture);
+    EXPECT_EQ(WithColourTable(picture).format(), picture.format());
+  }
+}
+
+TEST(StoredPicture, TheWindowsArtworkTakesAQuarterOfItsBytesAndLooksTheSame) {
+  for (const char* path : {":/title.gif", ":/button.gif", ":/settings.gif", ":/profile.gif"}) {
+    SCOPED_TRACE(path);
+    const QImage decoded = QPixmap(QString::fromLatin1(path)).toImage();
+    const QImage held = LoadStoredPicture(QString::fromLatin1(path));
+    ASSERT_FALSE(decoded.isNull());
+    // Each row of indices is padded to a multiple of four bytes.
+    EXPECT_LE(held.sizeInBytes(), decoded.sizeInBytes() / 4 + 3 * held.height());
+    ExpectDrawnAlike(decoded, held);
+  }
+  EXPECT_TRUE(LoadStoredPicture(QStringLiteral(":/no such picture")).isNull());
+}
+
+TEST(StoredPicture, WindowsOverTheSamePictureShareIt) {
+  const QString path = QStringLiteral(":/title.gif");
+  const QImage title = LoadStoredPicture(path);
+  const QImage chapterList = LoadStoredPicture(path);
+  EXPECT_EQ(chapterList.constBits(), title.constBits());
+}
