@@ -5,8 +5,15 @@
 #include <cerrno>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
+
+// The other side of each conversion is the C library's own wide characters (WCHAR_T, one
+// 32-bit unit a character): iconv converts between them and the code page in one step,
+// without a second module loaded and a working buffer for the step in between.
+constexpr const char* kWide = "WCHAR_T";
+constexpr char32_t kReplacement = 0xFFFD;
 
 // iconv descriptors are opened once per direction and kept for the whole run; the
 // program converts text only on the user-interface thread.
@@ -19,12 +26,12 @@ iconv_t Converter(const char* to, const char* from) {
 }
 
 iconv_t Decoder() {
-  static iconv_t cd = Converter("UTF-16LE", "CP932");
+  static iconv_t cd = Converter(kWide, "CP932");
   return cd;
 }
 
 iconv_t Encoder() {
-  static iconv_t cd = Converter("CP932", "UTF-16LE");
+  static iconv_t cd = Converter("CP932", kWide);
   return cd;
 }
 
@@ -33,7 +40,8 @@ iconv_t Encoder() {
 template <typename OnInvalid>
 QByteArray Convert(iconv_t cd, const char* data, size_t size, size_t unit, OnInvalid onInvalid) {
   QByteArray out;
-  out.reserve(static_cast<qsizetype>(size * 2 + 8));
+  // Room for the most that can come: four bytes a wide character, two a code page one.
+  out.reserve(static_cast<qsizetype>(size * sizeof(char32_t) / unit + 8));
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   char buffer[4096];
   char* in = const_cast<char*>(data);
@@ -57,17 +65,23 @@ QByteArray Convert(iconv_t cd, const char* data, size_t size, size_t unit, OnInv
 }  // namespace
 
 QString FromCp932(const QByteArray& bytes) {
-  const QByteArray utf16 = Convert(Decoder(), bytes.constData(), static_cast<size_t>(bytes.size()),
-                                   1, [](QByteArray& out, size_t unit) {
-                                     out.append("\xFD\xFF", 2);  // U+FFFD, little-endian
-                                     return unit;
-                                   });
-  return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
+  const QByteArray wide =
+      Convert(Decoder(), bytes.constData(), static_cast<size_t>(bytes.size()), 1,
+              [](QByteArray& out, size_t unit) {
+                out.append(reinterpret_cast<const char*>(&kReplacement), sizeof kReplacement);
+                return unit;
+              });
+  return QString::fromUcs4(reinterpret_cast<const char32_t*>(wide.constData()),
+                           wide.size() / static_cast<qsizetype>(sizeof(char32_t)));
 }
 
 QByteArray ToCp932(const QString& text) {
-  return Convert(Encoder(), reinterpret_cast<const char*>(text.utf16()),
-                 static_cast<size_t>(text.size()) * 2, 2, [](QByteArray& out, size_t unit) {
+  // A unit a QChar, a half of a surrogate pair too: each is a character that the code page
+  // does not have.
+  const std::vector<char32_t> wide(text.utf16(), text.utf16() + text.size());
+  return Convert(Encoder(), reinterpret_cast<const char*>(wide.data()),
+                 wide.size() * sizeof(char32_t), sizeof(char32_t),
+                 [](QByteArray& out, size_t unit) {
                    out.append('?');
                    return unit;
                  });
