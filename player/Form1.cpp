@@ -46,7 +46,7 @@ Form1::Form1()
   for (auto& surface : chara)
     surface = std::make_unique<Surface>(kSlotWidth, kSpriteHeight, kWhite);
   setWindowTitle(kProgramTitle);
-  SetIcons(QStringLiteral(":/app16.png"), QStringLiteral(":/app32.png"));
+  SetIcons(QStringLiteral(":/app16.bmp"), QStringLiteral(":/app32.bmp"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   SetClientSize(kClientWidth, kClientHeight);
@@ -96,7 +96,7 @@ void Form1::BuildControls() {
   lbl_Chapter->hide();
 
   huki = new ClickLabel(mainView);
-  huki->setPixmap(QPixmap(QStringLiteral(":/huki.png")));
+  huki->setPixmap(QPixmap(QStringLiteral(":/huki.bmp")));
   huki->setGeometry(kMainBorder, kHukiTop + kMainBorder, kHukiSize, kHukiSize);
   huki->hide();
   huki->setAccessibleName(kBalloonName);

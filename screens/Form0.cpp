@@ -40,8 +40,8 @@ constexpr ChoiceDesign kPicAboutnn{
     {0, 280, 115, 16}, ":/about0.gif", ":/about1.gif", false, "About Erneo"};
 
 constexpr const char* kBackground = ":/title.gif";
-constexpr const char* kIcon16 = ":/app16.png";
-constexpr const char* kIcon32 = ":/app32.png";
+constexpr const char* kIcon16 = ":/app16.bmp";
+constexpr const char* kIcon32 = ":/app32.bmp";
 
 // The colour the blitter leaves transparent; every picture with a key is drawn on it.
 // The stored progress of a player who has reached the epilogue.

@@ -93,8 +93,8 @@ constexpr ColorRef kOptionBackColor = Rgb(251, 248, 183);
 
 constexpr const char* kBackground = ":/settings.gif";
 constexpr const char* kButtonFace = ":/button.gif";
-constexpr const char* kIcon16 = ":/settings16.png";
-constexpr const char* kIcon32 = ":/settings32.png";
+constexpr const char* kIcon16 = ":/settings16.bmp";
+constexpr const char* kIcon32 = ":/settings32.bmp";
 
 const QString kPreviewSample = QStringLiteral("メッセージはこのように表示されます");
 const QString kInstantText = QStringLiteral("メッセージを一度に全部表示します");

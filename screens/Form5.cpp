@@ -56,8 +56,8 @@ constexpr const char* kCommand1Caption = "CLOSE";
 constexpr double kCommand1Points = 12;
 
 constexpr const char* kBackground = ":/profile.gif";
-constexpr const char* kIcon16 = ":/book16.png";
-constexpr const char* kIcon32 = ":/book32.png";
+constexpr const char* kIcon16 = ":/book16.bmp";
+constexpr const char* kIcon32 = ":/book32.bmp";
 
 }  // namespace form5
 

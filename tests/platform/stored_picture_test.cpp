@@ -2,6 +2,8 @@
 // window's own size and scaled, they give exactly the pixels of the decoded picture.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QPixmap>
 
@@ -96,4 +98,28 @@ TEST(StoredPicture, WindowsOverTheSamePictureShareIt) {
   const QImage title = LoadStoredPicture(path);
   const QImage chapterList = LoadStoredPicture(path);
   EXPECT_EQ(chapterList.constBits(), title.constBits());
+}
+
+// The windows' icons and the balloon tail keep their soft or hard edges as BMP files with
+// alpha, which Qt reads itself: no picture the windows carry needs the PNG library.
+TEST(StoredPicture, TheWindowsCarryNoPictureThatNeedsALibraryOfItsOwn) {
+  const QStringList carried = QDir(QStringLiteral(":/")).entryList(QDir::Files);
+  ASSERT_FALSE(carried.isEmpty());
+  for (const QString& name : carried) {
+    SCOPED_TRACE(name.toStdString());
+    QFile file(QStringLiteral(":/") + name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray start = file.read(4);
+    EXPECT_TRUE(start.startsWith("GIF8") || start.startsWith("BM")) << start.toHex().constData();
+  }
+  const QImage icon(QStringLiteral(":/app32.bmp"));
+  ASSERT_EQ(icon.format(), QImage::Format_ARGB32);
+  bool softEdge = false;
+  for (int y = 0; y < icon.height(); ++y) {
+    for (int x = 0; x < icon.width(); ++x) {
+      const int alpha = qAlpha(icon.pixel(x, y));
+      softEdge = softEdge || (alpha > 0 && alpha < 255);
+    }
+  }
+  EXPECT_TRUE(softEdge) << "the icon's edge lost its alpha";
 }

@@ -18,6 +18,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(1, os.path.dirname(HERE))  # the painting kit shared with tools/media
 
+import alphabmp  # noqa: E402
 import balloon  # noqa: E402
 import choices  # noqa: E402
 import dialogs  # noqa: E402
@@ -30,6 +31,10 @@ from layout import CHOICES, TITLE_SIZE, corners  # noqa: E402
 DEFAULT_OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
 PROGRAM_ICON_SIZES = (16, 32, 48, 64, 128, 256)
 WINDOW_ICON_SIZES = (16, 32)
+# The windows carry their icons and the balloon tail as BMP files with alpha, which Qt
+# reads without the PNG library; the program's icon as PNG files at every size is
+# installed for the desktop (packaging/) and is not carried.
+CARRIED = (".gif", ".bmp")
 RESOURCE_LIST = "assets.qrc"
 
 
@@ -55,6 +60,10 @@ class Assets:
         picture.save(self.path(name), optimize=True)
         self.sizes[name] = picture.size
 
+    def bmp(self, name, picture):
+        alphabmp.save(picture, self.path(name))
+        self.sizes[name] = picture.size
+
 
 def _title_screen(assets):
     assets.gif("title.gif", title.draw())
@@ -69,15 +78,16 @@ def _windows(assets):
     assets.gif("settings.gif", dialogs.settings())
     assets.gif("button.gif", dialogs.button())
     assets.gif("profile.gif", profile.draw())
-    assets.png("huki.png", balloon.draw())
+    assets.bmp("huki.bmp", balloon.draw())
 
 
 def _icons(assets):
     for size in PROGRAM_ICON_SIZES:
         assets.png(f"app{size}.png", icons.lantern(size))
     for size in WINDOW_ICON_SIZES:
-        assets.png(f"settings{size}.png", icons.gear(size))
-        assets.png(f"book{size}.png", icons.book(size))
+        assets.bmp(f"app{size}.bmp", icons.lantern(size))
+        assets.bmp(f"settings{size}.bmp", icons.gear(size))
+        assets.bmp(f"book{size}.bmp", icons.book(size))
 
 
 def _check_sizes(assets):
@@ -105,7 +115,8 @@ def _check_seams(assets):
 
 def _write_resource_list(assets):
     lines = ["<!DOCTYPE RCC>", '<RCC version="1.0">', '<qresource prefix="/">']
-    lines += [f'    <file alias="{name}">{name}</file>' for name in sorted(assets.sizes)]
+    carried = sorted(name for name in assets.sizes if name.endswith(CARRIED))
+    lines += [f'    <file alias="{name}">{name}</file>' for name in carried]
     lines += ["</qresource>", "</RCC>", ""]
     with open(assets.path(RESOURCE_LIST), "w", encoding="utf-8") as listing:
         listing.write("\n".join(lines))
