@@ -8,6 +8,3 @@
 // 256 of them, as a GIF always has, a quarter of its 32-bit pixels; as decoded otherwise.
 // A null image when the picture cannot be read.
 QImage LoadStoredPicture(const QString& path);
-
-// The same for a picture already decoded.
-QImage WithColourTable(const QImage& picture);

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "ColourTable.h"
 #include "StoredPicture.h"
 
 namespace {
@@ -29,8 +30,8 @@ void ExpectDrawnAlike(const QImage& decoded, const QImage& held) {
   }
 }
 
-// A picture of `colours` colours in stripes, each colour `alpha` over the ground, with the
-// given top byte left in pixels of a format without alpha.
+// A picture of `colours` colours over and over, each with an alpha of its own in an ARGB32
+// picture, and with the given unused top byte in the pixels of an RGB32 one.
 QImage Stripes(int colours, QImage::Format format, int topByte = 0xff) {
   QImage picture(37, 23, format);
   for (int y = 0; y < picture.height(); ++y) {
@@ -53,7 +54,7 @@ QImage Stripes(int colours, QImage::Format format, int topByte = 0xff) {
 
 }  // namespace
 
-TEST(StoredPicture, FewColoursAreHeldAsIndicesAndDrawnAlike) {
+TEST(ColourTable, FewColoursAreHeldAsIndicesAndDrawnAlike) {
   struct Case {
     const char* what;
     QImage picture;
@@ -65,18 +66,20 @@ TEST(StoredPicture, FewColoursAreHeldAsIndicesAndDrawnAlike) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const QImage held = WithColourTable(c.picture);
-    EXPECT_EQ(held.format(), QImage::Format_Indexed8);
-    ExpectDrawnAlike(c.picture, held);
+    const std::optional<QImage> held = WithColourTable(c.picture);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->format(), QImage::Format_Indexed8);
+    ExpectDrawnAlike(c.picture, *held);
   }
 }
 
-TEST(StoredPicture, MoreThan256ColoursAndPixelsATableWouldChangeStayAsDecoded) {
+TEST(ColourTable, MoreThan256ColoursAndPixelsATableWouldChangeHaveNoTable) {
   for (const QImage& picture :
        {Stripes(257, QImage::Format_RGB32),
+        // Qt copies such pixels as they are, top byte and all.
+        Stripes(90, QImage::Format_RGB32, 0x12),
         Stripes(2, QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32_Premultiplied)}) {
-    EXPECT_EQ(WithColourTable(picture), picture);
-    EXPECT_EQ(WithColourTable(picture).format(), picture.format());
+    EXPECT_FALSE(WithColourTable(picture));
   }
 }
 
