@@ -170,7 +170,11 @@ class Run:
 # --------------------------------------------------------------------------- input
 
 def send_key(xserver, window, keysym_name):
-    """A key pressed and released in window, as xdotool key --window sends it."""
+    """A key pressed and released in window, as xdotool key --window sends it; answers
+    when it went to the X server. The events wait in the client's buffer until then, so
+    that the moment is taken before the program can have the key: taken after the reply
+    that the server has it, it would be late by however long this script waited for the
+    processor meanwhile, and a loaded machine would show keys answered in no time."""
     display = xserver.x
     target = display.create_resource_object("window", window.id)
     keycode = display.keysym_to_keycode(XK.string_to_keysym(keysym_name))
@@ -179,7 +183,10 @@ def send_key(xserver, window, keysym_name):
         event = kind(time=X.CurrentTime, root=root, window=target, same_screen=1, child=X.NONE,
                      root_x=0, root_y=0, event_x=0, event_y=0, state=0, detail=keycode)
         target.send_event(event, propagate=True)
+    sent = time.monotonic()
+    display.flush()
     display.sync()
+    return sent
 
 
 def click_at(xserver, window, rect):
@@ -289,8 +296,7 @@ def play_chapter(xserver, game, on_message=None, messages_wanted=None):
     try:
         while messages_wanted is None or messages < messages_wanted:
             before = first_cell(fb, game)
-            send_key(xserver, game, "Return")
-            pressed = time.monotonic()
+            pressed = send_key(xserver, game, "Return")
             drawn, cleared = None, False
             while drawn is None and time.monotonic() - pressed < 5:
                 cell = first_cell(fb, game)
