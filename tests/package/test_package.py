@@ -1,6 +1,7 @@
-"""The Debian package as `cpack -G DEB` makes it in a built build folder: its control
-fields, its layout, and the program unpacked from it with dpkg-deb, which answers
---version and plays the first chapter from the story it was packaged with.
+"""The Debian packages as `cpack -G DEB` makes them in a built build folder, the program
+(mf-noctil) and its story (mf-noctil-data): their control fields, their layout, and the
+program unpacked from them with dpkg-deb, which answers --version and plays the first
+chapter from the story it was packaged with.
 
 Run with MF_BUILD_DIR set to a configured and built build folder and the end-to-end
 helpers on the module path:
@@ -23,13 +24,20 @@ APP_ID = "io.github.mfnoctil.mf_noctil"
 PROGRAM = "usr/lib/games/mf_noctil/mf_noctil"
 LAUNCHER = "usr/games/mf_noctil"
 STORY = "usr/share/games/mf_noctil"
-PACKAGED_FILES = [
-    LAUNCHER,
-    PROGRAM,
+VERSION = "1.1.0"
+# Each package's own files, some of them.
+DATA_FILES = [
     STORY + "/dat/c00",
     STORY + "/dat/c05",
     STORY + "/img/back01",
     STORY + "/snd/bell",
+    "usr/share/doc/mf-noctil-data/copyright",
+    "usr/share/doc/mf-noctil-data/changelog.gz",
+    "usr/share/lintian/overrides/mf-noctil-data",
+]
+PROGRAM_FILES = [
+    LAUNCHER,
+    PROGRAM,
     "usr/share/applications/%s.desktop" % APP_ID,
     "usr/share/metainfo/%s.metainfo.xml" % APP_ID,
     "usr/share/icons/hicolor/16x16/apps/mf_noctil.png",
@@ -37,11 +45,13 @@ PACKAGED_FILES = [
     "usr/share/man/man6/mf_noctil.6.gz",
     "usr/share/doc/mf-noctil/copyright",
     "usr/share/doc/mf-noctil/changelog.gz",
+    "usr/share/lintian/overrides/mf-noctil",
 ]
 # Every file of the package lies below one of these; nothing in usr/bin or usr/local.
 PACKAGED_FOLDERS = ("usr/games/", "usr/lib/games/mf_noctil/", STORY + "/", "usr/share/applications/",
                     "usr/share/metainfo/", "usr/share/icons/hicolor/", "usr/share/man/man6/",
-                    "usr/share/doc/mf-noctil/")
+                    "usr/share/doc/mf-noctil/", "usr/share/doc/mf-noctil-data/",
+                    "usr/share/lintian/overrides/")
 
 
 def run(*command, **options):
@@ -62,47 +72,63 @@ class PackageTest(ProgramTest):
         env = {key: value for key, value in os.environ.items() if key != "SOURCE_DATE_EPOCH"}
         run("cpack", "-G", "DEB", "-B", output, "--config", os.path.join(cls.build, "CPackConfig.cmake"),
             cwd=cls.build, env=env)
-        packages = [name for name in os.listdir(output) if name.endswith(".deb")]
-        if len(packages) != 1:
-            raise AssertionError("cpack made %r" % packages)
-        cls.package = os.path.join(output, packages[0])
+        packages = sorted(name for name in os.listdir(output) if name.endswith(".deb"))
+        architecture = run("dpkg", "--print-architecture").stdout.strip()
+        expected = ["mf-noctil-data_%s_all.deb" % VERSION, "mf-noctil_%s_%s.deb" % (VERSION, architecture)]
+        if packages != expected:
+            raise AssertionError("cpack made %r, not %r" % (packages, expected))
+        cls.data_package, cls.package = (os.path.join(output, name) for name in packages)
         cls.unpacked = os.path.join(cls.root, "unpacked")
-        run("dpkg-deb", "-x", cls.package, cls.unpacked)
+        for package in (cls.package, cls.data_package):
+            run("dpkg-deb", "-x", package, cls.unpacked)
 
-    def field(self, name):
-        return run("dpkg-deb", "-f", self.package, name).stdout.strip()
+    def field(self, name, package=None):
+        return run("dpkg-deb", "-f", package or self.package, name).stdout.strip()
+
+    def files_of(self, package):
+        listing = run("dpkg-deb", "-c", package).stdout.splitlines()
+        self.assertEqual({line.split()[1] for line in listing}, {"root/root"})
+        return [line.split()[-1].lstrip("./") for line in listing if not line.startswith("d")]
 
     def test_control_fields(self):
-        self.assertEqual(os.path.basename(self.package), "mf-noctil_1.1.0_%s.deb" % self.field("Architecture"))
-        self.assertEqual(self.field("Package"), "mf-noctil")
-        self.assertEqual(self.field("Version"), "1.1.0")
-        self.assertEqual(self.field("Section"), "games")
-        depends = [part.split()[0] for part in self.field("Depends").split(", ")]
+        for package, name in ((self.package, "mf-noctil"), (self.data_package, "mf-noctil-data")):
+            self.assertEqual(self.field("Package", package), name)
+            self.assertEqual(self.field("Version", package), VERSION)
+            self.assertEqual(self.field("Section", package), "games")
+        self.assertEqual(self.field("Architecture", self.data_package), "all")
+        depends = self.field("Depends").split(", ")
+        self.assertIn("mf-noctil-data (= %s)" % VERSION, depends)
         # From the linked libraries, and what the program loads at run time.
         for package in ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libsdl2-2.0-0",
                         "fonts-ipafont-gothic", "qt6-qpa-plugins"):
-            self.assertIn(package, depends)
+            self.assertIn(package, [part.split()[0] for part in depends])
 
     def test_layout(self):
-        listing = run("dpkg-deb", "-c", self.package).stdout.splitlines()
-        files = [line.split()[-1].lstrip("./") for line in listing if not line.startswith("d")]
-        owners = {line.split()[1] for line in listing}
-        self.assertEqual(owners, {"root/root"})
-        for relative in PACKAGED_FILES:
-            self.assertIn(relative, files)
-        for relative in files:
+        program_files = self.files_of(self.package)
+        data_files = self.files_of(self.data_package)
+        for relative in PROGRAM_FILES:
+            self.assertIn(relative, program_files)
+        for relative in DATA_FILES:
+            self.assertIn(relative, data_files)
+        # The story is wholly the data package's, which holds nothing for one architecture.
+        self.assertFalse([f for f in program_files if f.startswith(STORY + "/")])
+        self.assertFalse([f for f in data_files if f.startswith(("usr/games/", "usr/lib/"))])
+        for relative in program_files + data_files:
             self.assertTrue(relative.startswith(PACKAGED_FOLDERS), relative)
         # The program's folder holds the program only: its story is architecture-independent.
         self.assertEqual(os.listdir(os.path.join(self.unpacked, os.path.dirname(PROGRAM))), ["mf_noctil"])
         for executable in (LAUNCHER, PROGRAM):
             self.assertTrue(os.access(os.path.join(self.unpacked, executable), os.X_OK), executable)
 
-    def test_lintian_finds_no_error_and_no_warning(self):
+    def test_lintian_finds_nothing_to_remark(self):
+        # Errors, warnings, notes and pedantic remarks alike. What the package means so is
+        # overridden in the package, with the reason beside it; an override that no longer
+        # matches anything is itself a note.
         if shutil.which("lintian") is None:
             self.skipTest("lintian is not installed")
-        report = subprocess.run(["lintian", "--tag-display-limit", "0", self.package],
-                                capture_output=True, text=True)
-        remarks = [line for line in report.stdout.splitlines() if line[:2] in ("E:", "W:")]
+        report = subprocess.run(["lintian", "--display-info", "--pedantic", "--tag-display-limit", "0",
+                                 self.package, self.data_package], capture_output=True, text=True)
+        remarks = [line for line in report.stdout.splitlines() if line[:2] in ("E:", "W:", "I:", "P:")]
         self.assertEqual(remarks, [])
 
     def test_every_file_carries_the_last_commits_time(self):
@@ -110,11 +136,12 @@ class PackageTest(ProgramTest):
         if not os.path.exists(os.path.join(source, ".git")):
             self.skipTest("the sources are not a git checkout")
         last_commit = int(run("git", "log", "-1", "--format=%ct", cwd=source).stdout)
-        data = subprocess.run(["dpkg-deb", "--fsys-tarfile", self.package], check=True,
-                              capture_output=True).stdout
-        with tarfile.open(fileobj=io.BytesIO(data)) as archive:
-            times = {member.mtime for member in archive.getmembers()}
-        self.assertEqual(times, {last_commit})
+        for package in (self.package, self.data_package):
+            data = subprocess.run(["dpkg-deb", "--fsys-tarfile", package], check=True,
+                                  capture_output=True).stdout
+            with tarfile.open(fileobj=io.BytesIO(data)) as archive:
+                times = {member.mtime for member in archive.getmembers()}
+            self.assertEqual(times, {last_commit}, package)
 
     def test_the_unpacked_program_answers_version_without_a_display(self):
         env = {key: value for key, value in os.environ.items()
