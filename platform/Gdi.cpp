@@ -150,7 +150,7 @@ HBITMAP CreateBitmap(int width, int height, unsigned planes, unsigned bitsPerPix
 }
 
 HBITMAP CreateBitmapFromImage(const QImage& image) {
-  return NewBitmap(image.convertToFormat(QImage::Format_RGB32), false);
+  return NewBitmap(raster::ConvertedPixels(image, QImage::Format_RGB32), false);
 }
 
 HBITMAP SelectObject(HDC dc, HBITMAP bitmap) {

@@ -30,15 +30,27 @@ QImage BlackImage(int width, int height, bool monochrome) {
   return black;
 }
 
+namespace {
+
+[[noreturn]] void NoMemoryForPixels(QSize size) {
+  throw RuntimeError(RuntimeError::kOutOfMemory,
+                     QStringLiteral("%1 × %2 ピクセルの画像を置くメモリを確保できません。")
+                         .arg(size.width())
+                         .arg(size.height()));
+}
+
+}  // namespace
+
 QImage NewPixels(QSize size, QImage::Format format) {
   if (size.isEmpty()) return QImage();
   QImage pixels(size, format);
-  if (pixels.isNull()) {
-    throw RuntimeError(RuntimeError::kOutOfMemory,
-                       QStringLiteral("%1 × %2 ピクセルの画像を置くメモリを確保できません。")
-                           .arg(size.width())
-                           .arg(size.height()));
-  }
+  if (pixels.isNull()) NoMemoryForPixels(size);
+  return pixels;
+}
+
+QImage ConvertedPixels(const QImage& image, QImage::Format format) {
+  QImage pixels = image.convertToFormat(format);
+  if (pixels.isNull() && !image.isNull()) NoMemoryForPixels(image.size());
   return pixels;
 }
 

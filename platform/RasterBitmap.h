@@ -39,6 +39,8 @@ QImage BlackImage(int width, int height, bool monochrome);
 // Pixels, not yet cleared, for an image about to be drawn on; null for an empty size.
 // Memory that cannot be had is error 7, raised here rather than drawn through.
 QImage NewPixels(QSize size, QImage::Format format);
+// The same for pixels converted from an image: null only for a null image.
+QImage ConvertedPixels(const QImage& image, QImage::Format format);
 
 // Before a bitmap is drawn into: pixels of its own, unless it has them already. When the
 // drawing covers every pixel with a copy, what the pixels held before need not be kept.

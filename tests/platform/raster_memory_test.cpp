@@ -119,6 +119,20 @@ TEST(DrawingWithoutMemory, ADrawIntoPixelsItCannotHaveIsErrorSeven) {
   }
 }
 
+// A picture of few colours (a GIF, a sprite kept packed) becomes a colour bitmap when it
+// is loaded or shown.
+TEST(DrawingWithoutMemory, APictureThatCannotBecomeAColourBitmapIsErrorSeven) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        QImage indexed(kSide, kSide, QImage::Format_Indexed8);
+        indexed.setColorTable({qRgb(255, 0, 128), qRgb(0, 0, 0)});
+        indexed.fill(1);
+        DrawWithoutRoom([&] { CreateBitmapFromImage(indexed); });
+      },
+      ::testing::ExitedWithCode(kRaisedOutOfMemory), "");
+}
+
 TEST(DrawingWithoutMemory, ASurfaceOfOneColourThatCannotHavePixelsIsErrorSeven) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
