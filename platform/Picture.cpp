@@ -33,6 +33,37 @@ bool IsBitmapFormat(const QByteArray& format) {
   throw RuntimeError(RuntimeError::kInvalidPicture, why.isEmpty() ? path : path + u'\n' + why);
 }
 
+// The format a picture file's first bytes name. Qt, told it, loads only that format's
+// reader; told nothing, it loads every reader it has to look at the content.
+QByteArray FormatNamedByItsStart(const QByteArray& bytes) {
+  static const QByteArray kIconStart("\0\0\1\0", 4);
+  if (bytes.startsWith("BM")) return "bmp";
+  if (bytes.startsWith("GIF8")) return "gif";
+  if (bytes.startsWith("\xFF\xD8")) return "jpeg";
+  if (bytes.startsWith(kIconStart)) return kIconFormat;
+  return {};
+}
+
+// Sets reader to read bytes, which device holds, and answers their format as Qt tells it
+// from the content: the format their start names when that format's reader can read them,
+// otherwise what Qt's look with every reader finds.
+QByteArray ReadFormat(QImageReader& reader, QIODevice& device, const QByteArray& bytes) {
+  reader.setAllocationLimit(kMostPictureMegabytes);
+  const QByteArray named = FormatNamedByItsStart(bytes);
+  if (!named.isEmpty()) {
+    reader.setDevice(&device);
+    reader.setAutoDetectImageFormat(false);
+    reader.setFormat(named);
+    if (reader.canRead()) return named;
+    device.seek(0);
+  }
+  reader.setDevice(&device);
+  reader.setFormat(QByteArray());
+  reader.setAutoDetectImageFormat(true);
+  reader.setDecideFormatFromContent(true);
+  return reader.format();
+}
+
 bool TooLarge(const QSize& size, qint64 mostPixels) {
   return qint64{size.width()} * size.height() > mostPixels;
 }
@@ -138,10 +169,7 @@ struct PictureFile {
     bytes = *read;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    reader.setDevice(&buffer);
-    reader.setDecideFormatFromContent(true);
-    reader.setAllocationLimit(kMostPictureMegabytes);
-    format = reader.format();
+    format = ReadFormat(reader, buffer, bytes);
   }
 };
 
@@ -167,10 +195,8 @@ Picture LoadPicture(const QString& path) {
   QBuffer buffer;
   buffer.setData(*bytes);
   buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  reader.setDecideFormatFromContent(true);
-  reader.setAllocationLimit(kMostPictureMegabytes);
-  const QByteArray format = reader.format();
+  QImageReader reader;
+  const QByteArray format = ReadFormat(reader, buffer, *bytes);
   if (format == kIconFormat) {
     const std::optional<QList<QSize>> declared = IconDirectorySizes(*bytes);
     if (!declared) InvalidPicture(path, QStringLiteral("アイコンの画像一覧が不正です。"));
