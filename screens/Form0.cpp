@@ -1,6 +1,7 @@
 #include "Form0.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "Accessibility.h"
 #include "ControlPlace.h"
@@ -13,6 +14,7 @@
 #include "MessageBox.h"
 #include "ProgramInfo.h"
 #include "Settings.h"
+#include "StoredPicture.h"
 
 // The title screen's design, in pixels of its client area.
 namespace form0 {
@@ -53,10 +55,27 @@ const QString kVersionPrefix = kProgramTitle + QStringLiteral(" Ver.");
 
 using namespace form0;
 
-ChoicePicture::ChoicePicture(const QString& picture, QWidget* parent) : ClickLabel(parent) {
-  setPixmap(QPixmap(picture));
-  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+ChoicePicture::ChoicePicture(const QString& picture, QWidget* parent)
+    : ClickLabel(parent), picture_(LoadStoredPicture(picture)) {
   setMouseTracking(true);
+}
+
+// As a label shows a picture: at its top left, or stretched over it, smoothly, when the
+// window is shown larger.
+void ChoicePicture::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QRect area = contentsRect();
+  if (!hasScaledContents()) {
+    painter.drawImage(area.topLeft(), picture_);
+    return;
+  }
+  if (stretched_.size() != area.size()) {
+    // Stretched from the pixels a label would hold, which a colour table stretches
+    // differently.
+    stretched_ = QPixmap::fromImage(picture_).toImage().scaled(area.size(), Qt::IgnoreAspectRatio,
+                                                               Qt::SmoothTransformation);
+  }
+  painter.drawImage(area.topLeft(), stretched_);
 }
 
 void ChoicePicture::mouseMoveEvent(QMouseEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <array>
@@ -26,6 +27,11 @@ class ChoicePicture : public ClickLabel {
 
  protected:
   void mouseMoveEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QImage picture_;    // held in its colour table
+  QImage stretched_;  // the picture at the size it was last stretched to
 };
 
 // The title screen: the first window of the program, open for the whole run. Its
