@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
@@ -128,17 +129,12 @@ void Form::SetPicture(const QString& path) {
   update();
 }
 
-void Form::paintEvent(QPaintEvent*) {
+void Form::paintEvent(QPaintEvent* event) {
   if (picture_.isNull()) return;
   QPainter painter(this);
   const qreal scale = ScaleOf(this);
-  if (scale == 1) {
-    painter.drawImage(0, 0, picture_);
-    return;
-  }
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(QRectF(QPointF(), QSizeF(picture_.size()) * scale), picture_,
-                    QRectF(picture_.rect()));
+  if (scale != 1) painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  DrawStoredPicture(painter, picture_, scale, event->rect());
 }
 
 void Form::CentreOnScreen() {

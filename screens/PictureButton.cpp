@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
+#include "StoredPicture.h"
 #include "WindowScale.h"
 
 namespace {
@@ -30,15 +31,16 @@ void PictureButton::paintEvent(QPaintEvent*) {
   painter.setClipRect(face.adjusted(kBevel, kBevel, -kBevel, -kBevel));
   const qreal scale = ScaleOf(this);
   if (scale == 1) {
-    painter.drawImage((width() - face_.width()) / 2 + shift,
-                      (height() - face_.height()) / 2 + shift, face_);
+    const QPoint origin((width() - face_.width()) / 2 + shift,
+                        (height() - face_.height()) / 2 + shift);
+    painter.translate(origin);
+    DrawStoredPicture(painter, face_, scale, face.translated(-origin));
   } else {
     const QSizeF faceSize = QSizeF(face_.size()) * scale;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(QPointF((width() - faceSize.width()) / 2 + shift,
-                                     (height() - faceSize.height()) / 2 + shift),
-                             faceSize),
-                      face_, QRectF(face_.rect()));
+    painter.translate(QPointF((width() - faceSize.width()) / 2 + shift,
+                              (height() - faceSize.height()) / 2 + shift));
+    DrawStoredPicture(painter, face_, scale, QRect());
   }
   painter.restore();
   qDrawWinButton(&painter, face, palette(), isDown(), nullptr);

@@ -126,3 +126,35 @@ TEST(StoredPicture, TheWindowsCarryNoPictureThatNeedsALibraryOfItsOwn) {
   }
   EXPECT_TRUE(softEdge) << "the icon's edge lost its alpha";
 }
+
+// Drawn where a window repaints, in part or whole, at its size or stretched, a picture
+// held in its colour table gives the pixels its decoded picture gives there.
+TEST(StoredPicture, DrawnInPartOrStretchedItGivesThePixelsOfTheDecodedPicture) {
+  const QString path = QStringLiteral(":/title.gif");
+  const QImage decoded = QPixmap(path).toImage();
+  const QImage held = LoadStoredPicture(path);
+  ASSERT_EQ(held.format(), QImage::Format_Indexed8);
+  for (const qreal scale : {1.0, 1.5}) {
+    for (const QRect area :
+         {QRect(0, 0, 300, 300), QRect(117, 139, 67, 28), QRect(290, 290, 40, 40)}) {
+      QImage expected(QSize(450, 450), QImage::Format_RGB32);
+      expected.fill(Qt::red);
+      QImage drawn = expected;
+      {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setClipRect(area);
+        painter.drawImage(QRectF(QPointF(), QSizeF(decoded.size()) * scale), decoded,
+                          QRectF(decoded.rect()));
+      }
+      {
+        QPainter painter(&drawn);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setClipRect(area);
+        DrawStoredPicture(painter, held, scale, area);
+      }
+      EXPECT_EQ(drawn, expected) << "scale " << scale << ", area at " << area.x() << ", "
+                                 << area.y();
+    }
+  }
+}

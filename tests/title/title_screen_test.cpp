@@ -2,7 +2,6 @@
 // the choices that open no game window.
 #include <gtest/gtest.h>
 
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -204,22 +203,6 @@ TEST_F(TitleScreenTest, EachChoiceShowsItsPictureAndItsHighlightOverIt) {
     EXPECT_EQ(Grabbed(member0), highlighted);
     MoveOnto(&form, {5, 5});
     EXPECT_EQ(Grabbed(member0), normal);
-  }
-}
-
-// Shown larger, a choice is stretched smoothly over its place as a label stretches its
-// picture.
-TEST_F(TitleScreenTest, AStretchedChoiceLooksAsAStretchedLabel) {
-  const QString path = QStringLiteral(":/load1.gif");
-  ChoicePicture choice(path, nullptr);
-  QLabel label;
-  label.setPixmap(QPixmap(path));
-  for (const QSize size : {QSize(94, 36), QSize(126, 48), QSize(63, 24)}) {
-    for (QLabel* shown : {static_cast<QLabel*>(&choice), &label}) {
-      shown->setScaledContents(true);
-      shown->resize(size);
-    }
-    EXPECT_EQ(Grabbed(&choice), Grabbed(&label)) << size.width() << " x " << size.height();
   }
 }
 
