@@ -53,10 +53,7 @@ GdiBitmap* StockBitmap() {
   return &stock;
 }
 
-// Pixel memory for bitmaps, kept for reuse. Every keyed draw makes and drops scratch
-// bitmaps as large as its picture; handed back to the system each time, that memory would
-// come back as new pages that the kernel maps and clears on every draw, which costs more
-// than the drawing itself. So the buffers released last wait here for the next bitmaps of
+// A null image is the system refusing the memory: no handle, as the caller expects then.
 HBITMAP NewBitmap(QImage image, bool monochrome) {
   if (image.isNull()) return nullptr;
   ++liveObjects;
