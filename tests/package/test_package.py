@@ -129,6 +129,10 @@ class PackageTest(ProgramTest):
         report = subprocess.run(["lintian", "--display-info", "--pedantic", "--tag-display-limit", "0",
                                  self.package, self.data_package], capture_output=True, text=True)
         remarks = [line for line in report.stdout.splitlines() if line[:2] in ("E:", "W:", "I:", "P:")]
+        if os.environ.get("MF_HARDENED") != "1":
+            # A build for the sanitizers or the fuzzers goes without the distribution's
+            # hardening flags, which do not go with them; it is never the one shipped.
+            remarks = [line for line in remarks if not line.split(": ")[2].startswith("hardening-")]
         self.assertEqual(remarks, [])
 
     def test_every_file_carries_the_last_commits_time(self):
