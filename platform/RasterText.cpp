@@ -176,6 +176,7 @@ DrawnText DrawText(GdiBitmap& bitmap, TextFont& font, QRgb colour, const QRect& 
         scratch.Draw(image, laid->reach.translated(box.topLeft()) & box & image.rect(), box, colour,
                      laid->runs, box.topLeft(), &drawn.changed)) {
       drawn.extent = laid->extent.translated(box.topLeft());
+      if (!drawn.changed.isEmpty()) bitmap.drawnPixels = image.constBits();
       return drawn;
     }
   }
@@ -196,6 +197,7 @@ DrawnText DrawText(GdiBitmap& bitmap, TextFont& font, QRgb colour, const QRect& 
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text, &drawn.extent);
   }
   painter.end();
+  bitmap.drawnPixels = image.constBits();
   drawn.changed = DesignPixels(
       ChangedPixels(before, image, QRect(QPoint(0, 0), area.size()), area.topLeft()), ratio);
   return drawn;

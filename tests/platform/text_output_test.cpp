@@ -168,4 +168,33 @@ TEST_F(TextOutputTest, ANewFontOrColourDrawsItsOwnGlyphs) {
   }
 }
 
+// Text drawn into a bitmap draws on its pixels in place, as any other drawing does, at
+// every ratio: a whole copy from it then copies the pixels rather than sharing them, and a
+// whole copy into it lands in the pixels it has.
+TEST_F(TextOutputTest, ABitmapDrawnOnByTextIsCopiedWholeRatherThanShared) {
+  for (const qreal ratio : {1.0, 2.0}) {
+    SCOPED_TRACE(ratio);
+    area_.image() = Paper(ratio);
+    EXPECT_FALSE(raster::DrawnOn(*area_.bitmap()));
+    SetDcFont(area_.dc(), font_);
+    GdiRect box{0, 0, 561, 81};
+    QRect painted;
+    DrawTextA(area_.dc(), ToCp932(QStringLiteral("あ")).constData(), -1, &box, 0, &painted);
+    ASSERT_FALSE(painted.isEmpty());
+    EXPECT_TRUE(raster::DrawnOn(*area_.bitmap()));
+  }
+  area_.image() = Paper(1);
+  GdiRect box{0, 0, 561, 81};
+  DrawTextA(area_.dc(), ToCp932(QStringLiteral("あ")).constData(), -1, &box, 0);
+  const uchar* textPixels = area_.image().constBits();
+  Canvas copy(kAreaWidth, kAreaHeight, 'k');
+  BitBlt(copy.dc(), 0, 0, kAreaWidth, kAreaHeight, area_.dc(), 0, 0, SRCCOPY);
+  EXPECT_NE(copy.image().constBits(), textPixels);
+  EXPECT_EQ(copy.image(), area_.image());
+  Canvas paper(Paper(1));
+  BitBlt(area_.dc(), 0, 0, kAreaWidth, kAreaHeight, paper.dc(), 0, 0, SRCCOPY);
+  EXPECT_EQ(area_.image().constBits(), textPixels);
+  EXPECT_EQ(area_.image(), paper.image());
+}
+
 }  // namespace
