@@ -1,5 +1,7 @@
 #include "MessageRenderer.h"
 
+#include <utility>
+
 #include "Cp932.h"
 #include "Events.h"
 #include "GameState.h"
@@ -36,6 +38,10 @@ QRect ShownAnew(const QRect& painted, int x, int top) {
 
 void TypeLine(MessageWindow& window, const QString& line, int16_t top) {
   int16_t x = 0;
+  // At the instant speed nothing runs and nothing pauses between the characters of a line,
+  // so the player cannot see it grow: what the line drew is shown in one repaint before
+  // events run, rather than one repaint, and one round to the X server, a character.
+  QRect unshown;
   for (const QChar c : line) {
     // Each character is converted on its own: a character outside code page 932 becomes
     // "?" and cannot swallow its neighbour.
@@ -43,14 +49,17 @@ void TypeLine(MessageWindow& window, const QString& line, int16_t top) {
     GdiRect clip{x, top, kTextClipRight, kTextClipBottom};
     QRect painted;
     DrawTextA(window.text.hDC(), bytes.constData(), -1, &clip, 0, &painted);
-    window.text.Refresh(ShownAnew(painted, x, top));
+    unshown |= ShownAnew(painted, x, top);
     x = Add16(x, kCellWidth);
     const int16_t speed = Game().MsgSpeed;
     if (speed < TypingSpeed::kInstant) {
+      // On screen before the pause, so that the player sees it during the pause.
+      window.text.Refresh(std::exchange(unshown, QRect()));
       Sleep(CharacterPause(speed));
       window.letEventsThrough();
     }
   }
+  window.text.Refresh(unshown);
   if (Game().MsgSpeed >= TypingSpeed::kInstant) window.letEventsThrough();
 }
 

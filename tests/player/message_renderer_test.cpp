@@ -82,35 +82,73 @@ TEST_F(MessageRendererTest, CharactersStandInTheirCellsAndLinesInTheirRows) {
   EXPECT_FALSE(area.InkIn(16, 36, 569, 81));
 }
 
-// Each typed character is shown by repainting its own cell, not the whole area: every
-// pixel that changed since the last repaint lies inside the part repainted, and that part
-// is no wider than a cell and its ink's overhang.
-TEST_F(MessageRendererTest, EachCharacterIsShownByRepaintingItsOwnCell) {
-  MessageArea area;
-  QImage shown = area.text.Image().copy();
-  std::vector<QRect> repainted;
-  std::vector<QRect> unshown;
-  area.text.SetAreaRepaint([&](const QRect& part) {
-    repainted.push_back(part);
-    const QImage now = area.text.Image();
+// Watches what the text area shows: every part repainted, and every pixel that changed
+// since the last repaint and is not yet shown.
+struct ShownParts {
+  explicit ShownParts(MessageArea& area) : area_(area), shown_(area.text.Image().copy()) {
+    area.text.SetAreaRepaint([this](const QRect& part) {
+      repainted.push_back(part);
+      if (!part.contains(Unshown())) outsideParts.push_back(Unshown());
+      shown_ = area_.text.Image().copy();
+    });
+    area.text.SetRepaint([this] {
+      repainted.push_back(area_.text.Image().rect());
+      shown_ = area_.text.Image().copy();
+    });
+  }
+  QRect Unshown() const {
+    const QImage now = area_.text.Image();
     QRect changed;
     for (int y = 0; y < now.height(); ++y) {
       for (int x = 0; x < now.width(); ++x) {
-        if (now.pixel(x, y) != shown.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+        if (now.pixel(x, y) != shown_.pixel(x, y)) changed |= QRect(x, y, 1, 1);
       }
     }
-    if (!part.contains(changed)) unshown.push_back(changed);
-    shown = now.copy();
-  });
-  area.text.SetRepaint([&] { repainted.push_back(area.text.Image().rect()); });
-  area.Show(QStringLiteral("1,,AB■,,g■"));
-  ASSERT_EQ(repainted.size(), 5u);
-  EXPECT_TRUE(unshown.empty()) << "changed pixels outside the repainted part";
-  const int cellStarts[] = {0, 16, 32, 0, 16};
-  for (size_t i = 0; i < repainted.size(); ++i) {
-    EXPECT_LE(repainted[i].width(), 16 + 2 * 2) << "character " << i;
-    EXPECT_GE(repainted[i].left(), cellStarts[i] - 2) << "character " << i;
+    return changed;
   }
+
+  std::vector<QRect> repainted;
+  std::vector<QRect> outsideParts;  // changed pixels a repaint left out
+
+ private:
+  MessageArea& area_;
+  QImage shown_;
+};
+
+// At the speeds that pause after each character, each typed character is shown by
+// repainting its own cell, not the whole area, before the pause: every pixel that changed
+// since the last repaint lies inside the part repainted, and that part is no wider than a
+// cell and its ink's overhang.
+TEST_F(MessageRendererTest, EachCharacterIsShownByRepaintingItsOwnCell) {
+  Game().MsgSpeed = 0;
+  MessageArea area;
+  ShownParts shown(area);
+  std::vector<QRect> unshownAtEvents;
+  area.onEvents = [&] { unshownAtEvents.push_back(shown.Unshown()); };
+  area.Show(QStringLiteral("1,,AB■,,g■"));
+  ASSERT_EQ(shown.repainted.size(), 5u);
+  EXPECT_TRUE(shown.outsideParts.empty()) << "changed pixels outside the repainted part";
+  EXPECT_EQ(unshownAtEvents, std::vector<QRect>(1 + 5)) << "a character not yet shown";
+  const int cellStarts[] = {0, 16, 32, 0, 16};
+  for (size_t i = 0; i < shown.repainted.size(); ++i) {
+    EXPECT_LE(shown.repainted[i].width(), 16 + 2 * 2) << "character " << i;
+    EXPECT_GE(shown.repainted[i].left(), cellStarts[i] - 2) << "character " << i;
+  }
+}
+
+// At the instant speed nothing runs between the characters of a line: each line is shown
+// by one repaint of what it drew, before events run.
+TEST_F(MessageRendererTest, AtTheInstantSpeedEachLineIsShownWholeBeforeEventsRun) {
+  MessageArea area;
+  ShownParts shown(area);
+  std::vector<QRect> unshownAtEvents;
+  area.onEvents = [&] { unshownAtEvents.push_back(shown.Unshown()); };
+  area.Show(QStringLiteral("1,,AB■,,g■ ,   "));
+  EXPECT_EQ(unshownAtEvents, std::vector<QRect>(1 + 4)) << "a line not yet shown";
+  EXPECT_TRUE(shown.outsideParts.empty()) << "changed pixels outside the repainted part";
+  ASSERT_EQ(shown.repainted.size(), 2u) << "one repaint for each line with ink";
+  EXPECT_EQ(shown.repainted[0] & QRect(0, 0, 569, 18), QRect(0, 0, 3 * 16, 18));
+  EXPECT_EQ(shown.repainted[1] & QRect(0, 36, 569, 18), QRect(0, 36, 2 * 16, 18));
 }
 
 // The parts repainted for the characters of a line do not overlap, not even where
@@ -120,6 +158,7 @@ TEST_F(MessageRendererTest, EachCharacterIsShownByRepaintingItsOwnCell) {
 // not yet seen shown are kept as one region, which stays one piece a line only when they
 // meet edge to edge.
 TEST_F(MessageRendererTest, CharactersOfALineAreRepaintedInPartsThatMeetEdgeToEdge) {
+  Game().MsgSpeed = 0;
   MessageArea area;
   std::vector<QRect> repainted;
   area.text.SetAreaRepaint([&](const QRect& part) { repainted.push_back(part); });
