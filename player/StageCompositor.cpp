@@ -1,5 +1,6 @@
 #include "StageCompositor.h"
 
+#include <QRegion>
 #include <QStringList>
 
 #include "DataPaths.h"
@@ -18,8 +19,13 @@ void CopyWholeStage(Surface& from, Surface& to) {
   BitBlt(to.hDC(), 0, 0, kStageWidth, kStageHeight, from.hDC(), 0, 0, SRCCOPY);
 }
 
-void CopySlotColumn(Surface& from, Surface& to, int x) {
-  BitBlt(to.hDC(), x, 0, kSlotWidth, kSpriteHeight, from.hDC(), x, 0, SRCCOPY);
+void CopyArea(Surface& from, Surface& to, const QRect& area) {
+  BitBlt(to.hDC(), area.x(), area.y(), area.width(), area.height(), from.hDC(), area.x(), area.y(),
+         SRCCOPY);
+}
+
+void CopyAreas(Surface& from, Surface& to, const QRegion& areas) {
+  for (const QRect& area : areas) CopyArea(from, to, area);
 }
 
 void ShowPlainStage(Surface& main, ColorRef colour) {
@@ -67,25 +73,30 @@ void ShowEventPicture(Stage& stage, int16_t n) {
   stage.main.Refresh();
 }
 
+// A slot command is composed on work and then shown on main. Of the whole stage copied
+// from main to work and back, only what the command draws over can differ from what main
+// already shows: the slot's column, or, for a sprite drawn at its own size (mirrored), as
+// much as the picture covers from the slot's left edge. So only that part is taken from
+// main and given back; main ends as the whole copies would leave it. Nothing else reads
+// work outside what a composition has just drawn there.
 void ShowSprite(Stage& stage, int16_t slot, int16_t code) {
   const int x = SlotLeft(slot);
   const bool mirrored = code < 0;
   if (mirrored) code = Neg16(code);
-  CopyWholeStage(stage.main, stage.work);
-  CopySlotColumn(stage.back, stage.work, x);
-  // Only the slot's column has changed, or, for a sprite drawn at its own size (mirrored),
-  // as much as the picture covers from the slot's left edge: only that is shown anew.
-  QRect changed(x, 0, kSlotWidth, kSpriteHeight);
-  if (code > 0) {
-    Surface& chara = CharaSurface(stage, SpriteSlotOf(code));
-    const Picture& sprite = chara.GetPicture();
+  const QRect column(x, 0, kSlotWidth, kSpriteHeight);
+  Surface* chara = code > 0 ? &CharaSurface(stage, SpriteSlotOf(code)) : nullptr;
+  const Picture* sprite = chara ? &chara->GetPicture() : nullptr;
+  QRect changed = column;
+  if (sprite && mirrored) changed |= QRect(x, 0, sprite->Width(), sprite->Height());
+  CopyAreas(stage.main, stage.work, QRegion(changed) - QRegion(column));
+  CopyArea(stage.back, stage.work, column);  // erases whatever stood in the slot
+  if (sprite) {
     const int width = mirrored ? -kSlotWidth : kSlotWidth;
-    DrawTransparent(stage.work.hDC(), x, 0, width, kSpriteHeight, sprite);
-    if (mirrored) changed |= QRect(x, 0, sprite.Width(), sprite.Height());
+    DrawTransparent(stage.work.hDC(), x, 0, width, kSpriteHeight, *sprite);
     // The roster's pictures are drawn only here, each now and then: kept packed between.
-    chara.ReleasePicture();
+    chara->ReleasePicture();
   }
-  CopyWholeStage(stage.work, stage.main);
+  CopyArea(stage.work, stage.main, changed);
   stage.main.Refresh(changed);
 }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QRegion>
+#include <cstdlib>
+#include <functional>
 #include <utility>
 
+#include "DrawEffect.h"
 #include "RuntimeError.h"
 #include "SpriteRoster.h"
 #include "StageFixture.h"
@@ -182,6 +185,59 @@ TEST_F(StageCompositorTest, ASlotCommandRefreshesEveryPixelItChanged) {
     }
     EXPECT_GT(changed, 0);
   }
+}
+
+// The stage a slot command leaves, made by its steps as they read: the whole stage copied
+// from main to work, the slot's column from back, the sprite drawn, the whole copied back.
+QImage StageByWholeCopies(StageSurfaces& s, int16_t slot, int16_t code) {
+  Surface work(600, 400, Rgb(0, 0, 0));
+  Surface main(600, 396, Rgb(0, 0, 0));
+  const int x = (slot - 1) * 200;
+  BitBlt(main.hDC(), 0, 0, 600, 396, s.main.hDC(), 0, 0, SRCCOPY);
+  BitBlt(work.hDC(), 0, 0, 600, 400, main.hDC(), 0, 0, SRCCOPY);
+  BitBlt(work.hDC(), x, 0, 200, 400, s.back.hDC(), x, 0, SRCCOPY);
+  if (code != 0) {
+    const Picture& sprite =
+        s.chara[static_cast<size_t>(SpriteSlotOf(std::abs(code)))]->GetPicture();
+    DrawTransparent(work.hDC(), x, 0, code < 0 ? -200 : 200, 400, sprite);
+  }
+  BitBlt(main.hDC(), 0, 0, 600, 400, work.hDC(), 0, 0, SRCCOPY);
+  return main.Image().copy();
+}
+
+// Whatever stood on the stage before, from earlier slot commands or others, a slot command
+// leaves main as those whole copies would: also where a mirrored sprite wider than its
+// slot lets the stage through its key colour.
+TEST_F(StageCompositorTest, ASlotCommandLeavesTheStageAsItsWholeCopiesWould) {
+  story.Picture("qa09", Split(260, 400, kKey, kGreen, 50));
+  story.Picture("qa08", Split(320, 300, kCyan, kKey, 200));
+  LoadSpriteRoster(s.stage, "3,9,8,5");
+  const auto slotCommand = [this](int16_t slot, int16_t code) {
+    return [this, slot, code] {
+      const QImage expected = StageByWholeCopies(s, slot, code);
+      ShowSprite(s.stage, slot, code);
+      EXPECT_EQ(s.main.Image(), expected) << "slot " << slot << ", sprite " << code;
+    };
+  };
+  const std::function<void()> commands[] = {
+      [this] { ShowBackground(s.stage, 1); },
+      slotCommand(1, 3),
+      slotCommand(1, -9),
+      [this] { ShowBackground(s.stage, -1); },
+      slotCommand(2, -9),
+      slotCommand(1, -8),
+      slotCommand(3, -8),
+      [this] { ShowEventPicture(s.stage, 2); },
+      slotCommand(2, -9),
+      slotCommand(2, 5),
+      [this] { ShowEventPicture(s.stage, -3); },
+      slotCommand(1, -9),
+      slotCommand(3, 0),
+      [this] { ClearStagePicture(s.stage); },
+      slotCommand(1, -8),
+      slotCommand(2, 8),
+  };
+  for (const auto& command : commands) command();
 }
 
 TEST_F(StageCompositorTest, RosterStoresCodesWithoutSignsAndMirrorsBySlotCommandOnly) {
