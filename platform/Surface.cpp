@@ -58,7 +58,7 @@ void Surface::ReplacePicture(const std::function<Picture()>& load) {
   pendingLoad_ = {};
   reload_ = {};
   LetPixelsGo();
-  SetPicture(load());
+  LayPicture(load());
 }
 
 void Surface::LetPixelsGo() {
@@ -73,23 +73,30 @@ void Surface::LoadPending() const {
   if (!pendingLoad_) return;
   auto* self = const_cast<Surface*>(this);
   const std::function<Picture()> load = std::exchange(self->pendingLoad_, {});
-  std::function<Picture()> reload = std::move(self->reload_);
-  self->ReplacePicture(load);
-  self->reload_ = std::move(reload);
+  self->LetPixelsGo();
+  self->LayPicture(load());  // reload_ stays, to give the picture again once released
 }
 
 void Surface::GivePixels() const {
   QImage& image = image_->image;
   if (!image.isNull()) return;
+  image = PixelsToDrawOn();
+  image.fill(plainColour_);
+}
+
+// The pixels the last clear took away when they fit, else new ones: either way, what
+// they hold is to be drawn over.
+QImage Surface::PixelsToDrawOn() const {
   const QSize size(qRound(width_ * pixelRatio_), qRound(height_ * pixelRatio_));
+  QImage pixels;
   if (spare_.size() == size && spare_.format() == QImage::Format_RGB32) {
-    image = std::exchange(spare_, QImage());
+    pixels = std::exchange(spare_, QImage());
   } else {
     spare_ = QImage();
-    image = raster::NewPixels(size, QImage::Format_RGB32);
+    pixels = raster::NewPixels(size, QImage::Format_RGB32);
   }
-  image.setDevicePixelRatio(pixelRatio_);
-  image.fill(plainColour_);
+  pixels.setDevicePixelRatio(pixelRatio_);
+  return pixels;
 }
 
 void Surface::SetBackColor(ColorRef color) {
@@ -172,14 +179,17 @@ bool Surface::CoveredBy(const Picture& picture) const {
 void Surface::SetPicture(const Picture& picture) {
   pendingLoad_ = {};
   reload_ = {};
+  LayPicture(picture);
+}
+
+void Surface::LayPicture(const Picture& picture) {
   picture_ = picture;
   FillWithBackColor();
   if (picture_.Type() == PictureKind::Bitmap || picture_.Type() == PictureKind::Icon) {
     // Pixels about to be covered need no colour first: the picture is copied over them, or
     // shares its pixels with the image when it has the image's width.
     if (CoveredBy(picture_)) {
-      image_->image = raster::NewPixels(QSize(width_, height_), QImage::Format_RGB32);
-      spare_ = QImage();
+      image_->image = PixelsToDrawOn();
     } else {
       GivePixels();
     }

@@ -76,6 +76,9 @@ class Surface {
  private:
   void FillWithBackColor();
   void GivePixels() const;
+  QImage PixelsToDrawOn() const;
+  // SetPicture without letting go of what gives the picture.
+  void LayPicture(const Picture& picture);
   bool CoveredBy(const Picture& picture) const;
   void RecordText(const QString& text, const QRect& box);
   void LoadPending() const;

@@ -106,4 +106,16 @@ TEST(Surface, APictureAsLargeAsTheImageCoversEveryPixel) {
   }
 }
 
+// A picture laid over pixels the last clear kept draws into those pixels: it need not map
+// and fault in fresh memory (a picture wider than the image cannot lend it its own).
+TEST(Surface, APictureCoveringTheImageDrawsIntoThePixelsTheLastClearKept) {
+  Surface surface(3, 2, ColourOf('w'));
+  BitBlt(surface.hDC(), 0, 0, 3, 2, Canvas(Grid{"rgb", "ypq"}).dc(), 0, 0, SRCCOPY);
+  const uchar* kept = surface.Image().constBits();
+  surface.Cls();
+  surface.SetPicture(BitmapOf(ColourImage({"bgrk", "qpyk"})));
+  EXPECT_EQ(ReadGrid(*CurrentBitmap(surface.hDC())), (Grid{"bgr", "qpy"}));
+  EXPECT_EQ(surface.Image().constBits(), kept);
+}
+
 }  // namespace
