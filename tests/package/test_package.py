@@ -96,6 +96,8 @@ class PackageTest(ProgramTest):
             self.assertEqual(self.field("Version", package), VERSION)
             self.assertEqual(self.field("Section", package), "games")
         self.assertEqual(self.field("Architecture", self.data_package), "all")
+        # The story serves the program of whatever architecture is installed.
+        self.assertEqual(self.field("Multi-Arch", self.data_package), "foreign")
         depends = self.field("Depends").split(", ")
         self.assertIn("mf-noctil-data (= %s)" % VERSION, depends)
         # From the linked libraries, and what the program loads at run time.
