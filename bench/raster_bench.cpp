@@ -109,6 +109,47 @@ void BM_MirroredSprite(benchmark::State& state) {
 }
 BENCHMARK(BM_MirroredSprite);
 
+// A sprite of the story's kind, a byte a pixel, shown as the stage shows a kept sprite:
+// drawn from its indexes, and (for comparison) made a colour bitmap first, as it once was.
+QImage SpriteOfIndexes() {
+  const QImage pixels = KeyedImage(kSlotWidth, kStageHeight);
+  QImage indexed(kSlotWidth, kStageHeight, QImage::Format_Indexed8);
+  QList<QRgb> table{ToQRgb(kKey)};
+  for (int i = 1; i < 256; ++i) table.append(qRgb(i, 255 - i, i / 2));
+  indexed.setColorTable(table);
+  for (int y = 0; y < kStageHeight; ++y) {
+    for (int x = 0; x < kSlotWidth; ++x) {
+      const QRgb pixel = pixels.pixel(x, y);
+      indexed.scanLine(y)[x] = pixel == ToQRgb(kKey) ? 0 : static_cast<uchar>(1 + pixel % 255);
+    }
+  }
+  return indexed;
+}
+
+void BM_MirroredSpriteFromIndexes(benchmark::State& state) {
+  Game().KeyColor = kKey;
+  Stage work(KeyedImage(kStageWidth, kStageHeight));
+  const QImage indexed = SpriteOfIndexes();
+  for (auto _ : state) {
+    DrawTransparent(work.dc(), kSlotWidth, 0, -kSlotWidth, kStageHeight,
+                    Picture::FromIndexed(indexed));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MirroredSpriteFromIndexes);
+
+void BM_MirroredSpriteUnpackedFirst(benchmark::State& state) {
+  Game().KeyColor = kKey;
+  Stage work(KeyedImage(kStageWidth, kStageHeight));
+  const QImage indexed = SpriteOfIndexes();
+  for (auto _ : state) {
+    DrawTransparent(work.dc(), kSlotWidth, 0, -kSlotWidth, kStageHeight,
+                    Picture::FromBitmap(CreateBitmapFromImage(indexed)));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MirroredSpriteUnpackedFirst);
+
 // The pictures the keyed 600 x 400 draw is measured on, as the game draws them. Sprites and
 // event pictures are read from the story's pictures beside the program (build/img).
 enum class KeyedCase {

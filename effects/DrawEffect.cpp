@@ -5,14 +5,22 @@
 
 namespace {
 
-using KeyedBitmapDraw = void (*)(HDC, int32_t, int32_t, int32_t, int32_t, HBITMAP, ColorRef);
+using KeyedBitmapDraw = void (*)(HDC, int32_t, int32_t, int32_t, int32_t, const Picture&, ColorRef);
 
-// The one pass where it can draw, the steps otherwise (a monochrome destination).
+// The one pass where it can draw, the steps otherwise (a monochrome destination). A picture
+// held as a byte a pixel is drawn from its indexes, without making its 32-bit pixels.
 void DrawKeyedBitmapInOnePass(HDC destination, int32_t x, int32_t y, int32_t width, int32_t height,
-                              HBITMAP picture, ColorRef key) {
-  if (!KeyedBlt(destination, x, y, width, height, picture, key)) {
-    DrawKeyedBitmapByTheSteps(destination, x, y, width, height, picture, key);
-  }
+                              const Picture& picture, ColorRef key) {
+  const QImage* indexed = picture.Indexed();
+  const bool drawn = indexed != nullptr
+                         ? KeyedBltIndexed(destination, x, y, width, height, *indexed, key)
+                         : KeyedBlt(destination, x, y, width, height, picture.Bitmap(), key);
+  if (!drawn) DrawKeyedBitmapByTheSteps(destination, x, y, width, height, picture.Bitmap(), key);
+}
+
+void DrawKeyedBitmapStepByStep(HDC destination, int32_t x, int32_t y, int32_t width, int32_t height,
+                               const Picture& picture, ColorRef key) {
+  DrawKeyedBitmapByTheSteps(destination, x, y, width, height, picture.Bitmap(), key);
 }
 
 // An icon carries its own transparency; a negative width does not mirror it.
@@ -32,7 +40,7 @@ void DrawWith(KeyedBitmapDraw drawKeyedBitmap, HDC destination, int32_t x, int32
   OleTranslateColor(Game().KeyColor, nullptr, &key);
   switch (picture.Type()) {
     case PictureKind::Bitmap:
-      drawKeyedBitmap(destination, x, y, width, height, picture.Bitmap(), key);
+      drawKeyedBitmap(destination, x, y, width, height, picture, key);
       break;
     case PictureKind::Icon:
       DrawIcon(destination, x, y, width, height, picture.Icon());
@@ -52,5 +60,5 @@ void DrawTransparent(HDC destination, int32_t x, int32_t y, int32_t width, int32
 
 void DrawTransparentByTheSteps(HDC destination, int32_t x, int32_t y, int32_t width, int32_t height,
                                const Picture& picture) {
-  DrawWith(DrawKeyedBitmapByTheSteps, destination, x, y, width, height, picture);
+  DrawWith(DrawKeyedBitmapStepByStep, destination, x, y, width, height, picture);
 }

@@ -258,6 +258,13 @@ bool KeyedBlt(HDC dst, int x, int y, int width, int height, HBITMAP picture, Col
   return true;
 }
 
+bool KeyedBltIndexed(HDC dst, int x, int y, int width, int height, const QImage& indexed,
+                     ColorRef key) {
+  if (dst == nullptr || dst->bitmap->monochrome) return false;
+  raster::KeyedBlitIndexed(*dst->bitmap, x, y, width, height, indexed, ToQRgb(key) & kRgbBits);
+  return true;
+}
+
 // ---- Drawing -------------------------------------------------------------------------
 
 bool DrawStateA(HDC dc, void* brush, void* callback, void* handle, intptr_t wData, int x, int y,

@@ -17,21 +17,24 @@ QImage Indexed(const QImage& image) {
 }  // namespace
 
 PackedPicture::PackedPicture(const Picture& picture) {
-  if (picture.Type() == PictureKind::Bitmap) indexed_ = Indexed(picture.Bitmap()->image);
+  if (picture.Indexed() != nullptr) {
+    indexed_ = *picture.Indexed();
+  } else if (picture.Type() == PictureKind::Bitmap) {
+    indexed_ = Indexed(picture.Bitmap()->image);
+  }
   if (indexed_.isNull()) picture_ = picture;
 }
 
 Picture PackedPicture::Unpack() const {
   if (indexed_.isNull()) return picture_;
-  return Picture::FromBitmap(CreateBitmapFromImage(indexed_));
+  return Picture::FromIndexed(indexed_);
 }
 
 std::function<Picture()> LoadOnceKeepPacked(std::function<Picture()> load) {
   auto packed = std::make_shared<std::optional<PackedPicture>>();
   return [load = std::move(load), packed] {
-    if (*packed) return (*packed)->Unpack();
-    Picture picture = load();
-    packed->emplace(picture);
-    return picture;
+    // The decoded pixels go as soon as they are packed: the packed picture gives the same.
+    if (!*packed) packed->emplace(load());
+    return (*packed)->Unpack();
   };
 }

@@ -11,7 +11,8 @@
 class PackedPicture {
  public:
   explicit PackedPicture(const Picture& picture);
-  // The picture again, pixel for pixel.
+  // The picture again, pixel for pixel: a packed one as its indexes (Picture::FromIndexed),
+  // whose 32-bit pixels are made only when something other than the keyed draw reads them.
   Picture Unpack() const;
   bool Packed() const { return !indexed_.isNull(); }
 

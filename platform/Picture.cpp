@@ -106,11 +106,27 @@ const QImage& StandardIconImage(const QList<QImage>& images) {
 
 }  // namespace
 
+namespace {
+
+std::shared_ptr<GdiBitmap> Owned(HBITMAP bitmap) {
+  return std::shared_ptr<GdiBitmap>(bitmap, [](HBITMAP b) { DeleteObject(b); });
+}
+
+}  // namespace
+
 Picture Picture::FromBitmap(HBITMAP bitmap) {
   Picture picture;
   if (bitmap == nullptr) return picture;
   picture.kind_ = PictureKind::Bitmap;
-  picture.bitmap_ = std::shared_ptr<GdiBitmap>(bitmap, [](HBITMAP b) { DeleteObject(b); });
+  picture.bitmap_ = Owned(bitmap);
+  return picture;
+}
+
+Picture Picture::FromIndexed(const QImage& indexed) {
+  Picture picture;
+  if (indexed.isNull() || indexed.format() != QImage::Format_Indexed8) return picture;
+  picture.kind_ = PictureKind::Bitmap;
+  picture.indexed_ = std::make_shared<IndexedBitmap>(IndexedBitmap{indexed, nullptr});
   return picture;
 }
 
@@ -129,25 +145,35 @@ Picture Picture::Metafile() {
 }
 
 void* Picture::Handle() const {
-  if (bitmap_) return bitmap_.get();
+  if (kind_ == PictureKind::Bitmap) return Bitmap();
   if (icon_) return icon_.get();
   return nullptr;
 }
 
 HBITMAP Picture::Bitmap() const {
+  if (indexed_) {
+    if (!indexed_->pixels) indexed_->pixels = Owned(CreateBitmapFromImage(indexed_->indexed));
+    return indexed_->pixels.get();
+  }
   return bitmap_.get();
+}
+
+const QImage* Picture::Indexed() const {
+  return indexed_ ? &indexed_->indexed : nullptr;
 }
 HICON Picture::Icon() const {
   return icon_.get();
 }
 
 int Picture::Width() const {
+  if (indexed_) return indexed_->indexed.width();
   if (bitmap_) return bitmap_->image.width();
   if (icon_) return icon_->image.width();
   return 0;
 }
 
 int Picture::Height() const {
+  if (indexed_) return indexed_->indexed.height();
   if (bitmap_) return bitmap_->image.height();
   if (icon_) return icon_->image.height();
   return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <memory>
 
@@ -14,18 +15,30 @@ class Picture {
   static Picture FromBitmap(HBITMAP bitmap);  // takes ownership
   static Picture FromIcon(HICON icon);        // takes ownership
   static Picture Metafile();                  // a kind the blitter does not draw
+  // A bitmap held as a byte a pixel and its table of colours (QImage::Format_Indexed8):
+  // its 32-bit pixels, the same as CreateBitmapFromImage(indexed) gives, are made only
+  // when its bitmap is first asked for, and kept as long as the picture.
+  static Picture FromIndexed(const QImage& indexed);
 
   PictureKind Type() const { return kind_; }
   // The bitmap or icon handle; null for no picture and for a metafile.
   void* Handle() const;
   HBITMAP Bitmap() const;
   HICON Icon() const;
+  // The bitmap's colour indexes and table, when it is held so; null otherwise. Reading
+  // them leaves the 32-bit pixels unmade.
+  const QImage* Indexed() const;
   int Width() const;
   int Height() const;
 
  private:
   PictureKind kind_ = PictureKind::None;
+  struct IndexedBitmap {
+    QImage indexed;
+    std::shared_ptr<GdiBitmap> pixels;  // made when first asked for
+  };
   std::shared_ptr<GdiBitmap> bitmap_;
+  std::shared_ptr<IndexedBitmap> indexed_;
   std::shared_ptr<GdiIcon> icon_;
 };
 

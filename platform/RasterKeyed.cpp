@@ -1,6 +1,7 @@
 #include "RasterKeyed.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "RasterClip.h"
@@ -103,23 +104,75 @@ RowPlan PlanOf(const BlockAxis& columns, int from, int to) {
   return {from, to, filledFrom, filledTo};
 }
 
+// The picture's rows as the keyed rows meet them: its 32-bit pixels, or a byte a pixel
+// with the pixel each index gives.
+struct ColourSource {
+  using Pixel = QRgb;
+  const KeyedRows& rows;
+  QRgb key;
+
+  void Rightwards(QRgb* out, const QRgb* d, const QRgb* s, int n) const {
+    rows.rightwards(out, d, s, n, key);
+  }
+  void Leftwards(QRgb* out, const QRgb* d, const QRgb* s, int n) const {
+    rows.leftwards(out, d, s, n, key);
+  }
+  void Gather(QRgb* to, const QRgb* s, const BlockAxis& columns, const int* map, int n,
+              int pictureWidth) const {
+    if (columns.scaledUp) {
+      rows.scaledUp(to, s, map, n, pictureWidth);
+    } else {
+      for (int i = 0; i < n; ++i) to[i] = s[map[i]];
+    }
+  }
+};
+
+// Each row's indexes become its pixels in a row of scratch, which the keyed rows then
+// read as they read a colour bitmap's: a scratch row is a few hundred bytes and stays in
+// the cache, and a row of lookups costs less than gathering them vector by vector.
+struct IndexSource {
+  using Pixel = uchar;
+  const KeyedRows& rows;
+  QRgb key;
+  const QRgb* colours;  // 256 of them
+  std::vector<QRgb>& pixels;
+
+  void Rightwards(QRgb* out, const QRgb* d, const uchar* s, int n) const {
+    rows.rightwards(out, d, PixelsOf(s, n), n, key);
+  }
+  // s[0], s[-1], ... s[-(n - 1)]: the pixels are made in the picture's own order.
+  void Leftwards(QRgb* out, const QRgb* d, const uchar* s, int n) const {
+    rows.leftwards(out, d, PixelsOf(s - (n - 1), n) + (n - 1), n, key);
+  }
+  void Gather(uchar* to, const uchar* s, const BlockAxis&, const int* map, int n, int) const {
+    for (int i = 0; i < n; ++i) to[i] = s[map[i]];
+  }
+
+ private:
+  const QRgb* PixelsOf(const uchar* s, int n) const {
+    if (pixels.size() < static_cast<size_t>(n)) pixels.resize(static_cast<size_t>(n));
+    QRgb* to = pixels.data();
+    for (int i = 0; i < n; ++i) to[i] = colours[s[i]];
+    return to;
+  }
+};
+
 // Draws the rows of the block; a scaled row is gathered once into scaled, then keyed as
 // one run, and kept for the next destination row when that shows the same picture row.
+template <typename Source>
 class RowDrawer {
  public:
-  RowDrawer(const BlockAxis& columns, const RowPlan& plan, int pictureWidth, QRgb key)
-      : columns_(columns),
-        plan_(plan),
-        pictureWidth_(pictureWidth),
-        key_(key),
-        rows_(ChosenKeyedRows()) {
+  using Pixel = typename Source::Pixel;
+
+  RowDrawer(const BlockAxis& columns, const RowPlan& plan, int pictureWidth, const Source& source)
+      : columns_(columns), plan_(plan), pictureWidth_(pictureWidth), source_(source) {
     if (columns.step == 0) scaled_.resize(static_cast<size_t>(plan.filledTo - plan.filledFrom));
   }
 
   // d is the destination pixel of block column plan.from, out where its keyed value goes
   // (d itself, or the bitmap's new pixels); s the picture row the block row shows, or null
   // for a row the picture does not fill.
-  void Draw(QRgb* out, const QRgb* d, const QRgb* s) {
+  void Draw(QRgb* out, const QRgb* d, const Pixel* s) {
     if (s == nullptr) {
       Unfilled(out, d, plan_.from, plan_.to);
       return;
@@ -128,16 +181,16 @@ class RowDrawer {
     const int n = plan_.filledTo - plan_.filledFrom;
     if (n > 0) {
       const int at = plan_.filledFrom - plan_.from;
-      const QRgb* from = s + columns_.PictureAt(plan_.filledFrom);
+      const Pixel* from = s + columns_.PictureAt(plan_.filledFrom);
       switch (columns_.step) {
         case 1:
-          rows_.rightwards(out + at, d + at, from, n, key_);
+          source_.Rightwards(out + at, d + at, from, n);
           break;
         case -1:
-          rows_.leftwards(out + at, d + at, from, n, key_);
+          source_.Leftwards(out + at, d + at, from, n);
           break;
         default:
-          rows_.rightwards(out + at, d + at, ScaledRow(s), n, key_);
+          source_.Rightwards(out + at, d + at, ScaledRow(s), n);
           break;
       }
     }
@@ -147,19 +200,15 @@ class RowDrawer {
  private:
   void Unfilled(QRgb* out, const QRgb* d, int from, int to) const {
     for (int c = from - plan_.from; c < to - plan_.from; ++c) {
-      out[c] = KeyedPixel(d[c], kUnfilled, key_);
+      out[c] = KeyedPixel(d[c], kUnfilled, source_.key);
     }
   }
 
-  const QRgb* ScaledRow(const QRgb* s) {
+  const Pixel* ScaledRow(const Pixel* s) {
     if (s != scaledFrom_) {
       const int* map = columns_.map.data() + (plan_.filledFrom - columns_.filledFrom);
-      const int n = static_cast<int>(scaled_.size());
-      if (columns_.scaledUp) {
-        rows_.scaledUp(scaled_.data(), s, map, n, pictureWidth_);
-      } else {
-        for (int i = 0; i < n; ++i) scaled_[static_cast<size_t>(i)] = s[map[i]];
-      }
+      source_.Gather(scaled_.data(), s, columns_, map, static_cast<int>(scaled_.size()),
+                     pictureWidth_);
       scaledFrom_ = s;
     }
     return scaled_.data();
@@ -168,28 +217,29 @@ class RowDrawer {
   const BlockAxis& columns_;
   const RowPlan plan_;
   const int pictureWidth_;
-  const QRgb key_;
-  const KeyedRows& rows_;
-  std::vector<QRgb> scaled_;
-  const QRgb* scaledFrom_ = nullptr;
+  const Source source_;
+  std::vector<Pixel> scaled_;
+  const Pixel* scaledFrom_ = nullptr;
 };
 
 // Where the block lands in the destination, after clipping, and the picture row each of
 // its destination rows shows.
+template <typename Pixel>
 struct Landing {
   Span across, down;
   const BlockAxis& rows;
   const uchar* pictureBits;
   qsizetype pictureStride;
 
-  const QRgb* PictureRow(int r) const {
+  const Pixel* PictureRow(int r) const {
     const int blockRow = down.src + r;
     if (blockRow < rows.filledFrom || blockRow >= rows.filledTo) return nullptr;
-    return reinterpret_cast<const QRgb*>(pictureBits + rows.PictureAt(blockRow) * pictureStride);
+    return reinterpret_cast<const Pixel*>(pictureBits + rows.PictureAt(blockRow) * pictureStride);
   }
 };
 
-void DrawInPlace(QImage& image, const Landing& at, RowDrawer& drawer) {
+template <typename Drawer, typename Pixel>
+void DrawInPlace(QImage& image, const Landing<Pixel>& at, Drawer& drawer) {
   uchar* bits = image.bits();
   const qsizetype stride = image.bytesPerLine();
   for (int r = 0; r < at.down.length; ++r) {
@@ -199,7 +249,8 @@ void DrawInPlace(QImage& image, const Landing& at, RowDrawer& drawer) {
 }
 
 // Keys the block's rows from before into own and copies what lies outside the block.
-void DrawInto(QImage& own, const QImage& before, const Landing& at, RowDrawer& drawer) {
+template <typename Drawer, typename Pixel>
+void DrawInto(QImage& own, const QImage& before, const Landing<Pixel>& at, Drawer& drawer) {
   const int width = before.width();
   const int left = at.across.dst;
   const int right = at.across.dst + at.across.length;
@@ -217,23 +268,20 @@ void DrawInto(QImage& own, const QImage& before, const Landing& at, RowDrawer& d
   }
 }
 
-}  // namespace
-
-void KeyedBlit(GdiBitmap& dst, int x, int y, int width, int height, const GdiBitmap& picture,
-               QRgb key) {
-  const int bw = picture.image.width();
-  const int bh = picture.image.height();
-  if (dst.monochrome || picture.monochrome || bw <= 0 || bh <= 0) return;
+// The keyed draw of a picture of bw x bh pixels whose rows start at bits, stride apart,
+// read through source.
+template <typename Source>
+void KeyedBlitOf(GdiBitmap& dst, int x, int y, int width, int height, int bw, int bh,
+                 const uchar* bits, qsizetype stride, const Source& source) {
+  if (bw <= 0 || bh <= 0) return;
   const Block block = BlockOf(width, height, bw, bh);
   const Span across = ClipSpan(x, 0, block.columns.length, dst.image.width(), block.columns.length);
   const Span down = ClipSpan(y, 0, block.rows.length, dst.image.height(), block.rows.length);
   if (across.length <= 0 || down.length <= 0) return;
 
-  // Drawing a bitmap onto itself reads the picture as it was before.
-  const QImage source = picture.image;
-  const Landing at{across, down, block.rows, source.constBits(), source.bytesPerLine()};
-  RowDrawer drawer(block.columns, PlanOf(block.columns, across.src, across.src + across.length), bw,
-                   key & kRgbBits);
+  const Landing<typename Source::Pixel> at{across, down, block.rows, bits, stride};
+  RowDrawer<Source> drawer(
+      block.columns, PlanOf(block.columns, across.src, across.src + across.length), bw, source);
 
   // A destination whose pixels are shared (a whole copy may share the source's) gets
   // pixels of its own here: the block's rows are keyed from the shared pixels straight into
@@ -248,6 +296,41 @@ void KeyedBlit(GdiBitmap& dst, int x, int y, int width, int height, const GdiBit
   DrawInto(own, dst.image, at, drawer);
   dst.image = std::move(own);
   dst.drawnPixels = dst.image.constBits();
+}
+
+// The pixel each of the 256 indexes gives when the indexed picture is made a colour bitmap
+// (CreateBitmapFromImage): the conversion itself tells, for every index, those past the
+// table included.
+std::array<QRgb, 256> ColoursOfIndexes(const QImage& indexed) {
+  QImage indexes(256, 1, QImage::Format_Indexed8);
+  indexes.setColorTable(indexed.colorTable());
+  uchar* row = indexes.scanLine(0);
+  for (int i = 0; i < 256; ++i) row[i] = static_cast<uchar>(i);
+  const QImage pixels = ConvertedPixels(indexes, QImage::Format_RGB32);
+  std::array<QRgb, 256> colours;
+  std::copy_n(ColourRow(pixels, 0), 256, colours.begin());
+  return colours;
+}
+
+}  // namespace
+
+void KeyedBlit(GdiBitmap& dst, int x, int y, int width, int height, const GdiBitmap& picture,
+               QRgb key) {
+  if (dst.monochrome || picture.monochrome || picture.image.isNull()) return;
+  // Drawing a bitmap onto itself reads the picture as it was before.
+  const QImage source = picture.image;
+  KeyedBlitOf(dst, x, y, width, height, source.width(), source.height(), source.constBits(),
+              source.bytesPerLine(), ColourSource{ChosenKeyedRows(), key & kRgbBits});
+}
+
+void KeyedBlitIndexed(GdiBitmap& dst, int x, int y, int width, int height, const QImage& indexed,
+                      QRgb key) {
+  if (dst.monochrome || indexed.isNull() || indexed.format() != QImage::Format_Indexed8) return;
+  const std::array<QRgb, 256> colours = ColoursOfIndexes(indexed);
+  std::vector<QRgb> pixels;
+  KeyedBlitOf(dst, x, y, width, height, indexed.width(), indexed.height(), indexed.constBits(),
+              indexed.bytesPerLine(),
+              IndexSource{ChosenKeyedRows(), key & kRgbBits, colours.data(), pixels});
 }
 
 }  // namespace raster

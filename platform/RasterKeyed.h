@@ -20,4 +20,10 @@ namespace raster {
 void KeyedBlit(GdiBitmap& dst, int x, int y, int width, int height, const GdiBitmap& picture,
                QRgb key);
 
+// The same for a picture held as a byte a pixel (QImage::Format_Indexed8), read straight
+// from its indexes: the pixels that keyed-drawing the colour bitmap CreateBitmapFromImage
+// makes of it would give, without making that bitmap.
+void KeyedBlitIndexed(GdiBitmap& dst, int x, int y, int width, int height, const QImage& indexed,
+                      QRgb key);
+
 }  // namespace raster

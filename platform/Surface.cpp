@@ -34,7 +34,7 @@ const QImage& Surface::Image() const {
 
 std::optional<QRgb> Surface::PlainColour() const {
   LoadPending();
-  if (!image_->image.isNull()) return std::nullopt;
+  if (!image_->image.isNull() || pictureToLay_) return std::nullopt;
   return plainColour_;
 }
 
@@ -63,6 +63,7 @@ void Surface::ReplacePicture(const std::function<Picture()>& load) {
 
 void Surface::LetPixelsGo() {
   picture_ = Picture();
+  pictureToLay_ = false;
   image_->image = QImage();
   spare_ = QImage();
 }
@@ -80,6 +81,10 @@ void Surface::LoadPending() const {
 void Surface::GivePixels() const {
   QImage& image = image_->image;
   if (!image.isNull()) return;
+  if (std::exchange(pictureToLay_, false)) {
+    DrawPictureOnImage();
+    return;
+  }
   image = PixelsToDrawOn();
   image.fill(plainColour_);
 }
@@ -118,6 +123,7 @@ void Surface::SetFont(const QFont& font) {
 
 void Surface::FillWithBackColor() {
   plainColour_ = ToQRgb(backColor_);
+  pictureToLay_ = false;
   // The message area is cleared and drawn into again for every message: pixels of its own
   // are kept for that next draw, which would otherwise map and clear fresh memory and set
   // up a new paint engine each time. Pixels shared with another image are let go.
@@ -185,16 +191,18 @@ void Surface::SetPicture(const Picture& picture) {
 void Surface::LayPicture(const Picture& picture) {
   picture_ = picture;
   FillWithBackColor();
-  if (picture_.Type() == PictureKind::Bitmap || picture_.Type() == PictureKind::Icon) {
-    // Pixels about to be covered need no colour first: the picture is copied over them, or
-    // shares its pixels with the image when it has the image's width.
-    if (CoveredBy(picture_)) {
-      image_->image = PixelsToDrawOn();
-    } else {
-      GivePixels();
-    }
-    DrawStateA(dc_, nullptr, nullptr, picture_.Handle(), 0, 0, 0, 0, 0,
-               picture_.Type() == PictureKind::Bitmap ? DST_BITMAP : DST_ICON);
-  }
+  pictureToLay_ = picture_.Type() == PictureKind::Bitmap || picture_.Type() == PictureKind::Icon;
   Refresh();
+}
+
+void Surface::DrawPictureOnImage() const {
+  // Pixels about to be covered need no colour first: the picture is copied over them, or
+  // shares its pixels with the image when it has the image's width.
+  if (CoveredBy(picture_)) {
+    image_->image = PixelsToDrawOn();
+  } else {
+    GivePixels();
+  }
+  DrawStateA(dc_, nullptr, nullptr, picture_.Handle(), 0, 0, 0, 0, 0,
+             picture_.Type() == PictureKind::Bitmap ? DST_BITMAP : DST_ICON);
 }

@@ -53,6 +53,8 @@ class Surface {
 
   // Loading a picture replaces the image by the background colour with the picture at its
   // own size at the top-left corner (an icon with its own transparency); shown at once.
+  // The picture is laid on the image when the image or the context is first asked for, so
+  // a picture only ever drawn from (a sprite, a keyed event picture) is never copied.
   void SetPicture(const Picture& picture);
   const Picture& GetPicture() const;
   // The same as SetPicture(load()), but what the surface held is let go before load runs,
@@ -79,6 +81,8 @@ class Surface {
   QImage PixelsToDrawOn() const;
   // SetPicture without letting go of what gives the picture.
   void LayPicture(const Picture& picture);
+  // Draws picture_ on the image, when the image is first asked for after LayPicture.
+  void DrawPictureOnImage() const;
   bool CoveredBy(const Picture& picture) const;
   void RecordText(const QString& text, const QRect& box);
   void LoadPending() const;
@@ -98,6 +102,7 @@ class Surface {
   ColorRef backColor_;
   QRgb plainColour_ = 0;  // what the image is filled with while it holds no pixels
   Picture picture_;
+  mutable bool pictureToLay_ = false;  // picture_ is not yet on the image
   std::function<Picture()> pendingLoad_;
   std::function<Picture()> reload_;  // what gives the picture again once released
   std::function<void()> repaintNow_;

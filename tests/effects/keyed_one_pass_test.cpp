@@ -87,9 +87,10 @@ Draw RandomDraw(int bw, int bh, int stageWidth, int stageHeight, QRandomGenerato
 // into a bitmap shares the source's), or its own.
 enum class Pixels { Shared, Own };
 
-// Draws the picture both ways, each on a bitmap made from stage, and compares the results.
-::testing::AssertionResult SameBothWays(const QImage& stage, const Picture& picture, const Draw& d,
-                                        Pixels pixels) {
+// Draws picture in one pass and reference by the steps, each on a bitmap made from stage,
+// and compares the results.
+::testing::AssertionResult SameBothWays(const QImage& stage, const Picture& picture,
+                                        const Picture& reference, const Draw& d, Pixels pixels) {
   Canvas onePass(stage);
   if (pixels == Pixels::Own) onePass.image().detach();
   if (onePass.image().isDetached() != (pixels == Pixels::Own)) {
@@ -97,10 +98,43 @@ enum class Pixels { Shared, Own };
   }
   Canvas steps(stage);
   DrawTransparent(onePass.dc(), d.x, d.y, d.width, d.height, picture);
-  DrawTransparentByTheSteps(steps.dc(), d.x, d.y, d.width, d.height, picture);
+  DrawTransparentByTheSteps(steps.dc(), d.x, d.y, d.width, d.height, reference);
   if (onePass.image() == steps.image()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << "differ, drawn on " << (pixels == Pixels::Own ? "pixels of its own" : "shared pixels");
+}
+
+// A picture held as a byte a pixel, and the same picture as 32-bit pixels written out here
+// colour by colour from its table, for the steps to draw.
+struct IndexedPicture {
+  QImage indexed;
+  QImage pixels;
+};
+
+IndexedPicture WithItsPixels(QImage indexed) {
+  QImage pixels(indexed.size(), QImage::Format_RGB32);
+  const QList<QRgb> table = indexed.colorTable();
+  for (int y = 0; y < indexed.height(); ++y) {
+    for (int x = 0; x < indexed.width(); ++x) {
+      reinterpret_cast<QRgb*>(pixels.scanLine(y))[x] = table[indexed.constScanLine(y)[x]];
+    }
+  }
+  return {std::move(indexed), std::move(pixels)};
+}
+
+// A table of 1 to 256 opaque colours, the key and its near neighbours often among them, and
+// pixels that use all of it.
+IndexedPicture RandomIndexedPicture(int width, int height, QRandomGenerator& random) {
+  QList<QRgb> table(1 + random.bounded(256));
+  for (QRgb& colour : table) colour = RandomPixel(random) | 0xFF000000;
+  QImage indexed(width, height, QImage::Format_Indexed8);
+  indexed.setColorTable(table);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      indexed.scanLine(y)[x] = static_cast<uchar>(random.bounded(int(table.size())));
+    }
+  }
+  return WithItsPixels(std::move(indexed));
 }
 
 constexpr Pixels kBothPixels[] = {Pixels::Shared, Pixels::Own};
@@ -115,8 +149,18 @@ class OnePassKeyedDraw : public ::testing::Test {
   }
 };
 
-TEST_F(OnePassKeyedDraw, GivesThePixelsOfTheSixteenSteps) {
-  QRandomGenerator random(12);
+// A picture to draw in one pass and the same pixels as a bitmap for the steps to draw.
+struct PictureAndReference {
+  Picture picture;
+  Picture reference;
+  std::string what;
+};
+
+// 600 random pictures of make(width, height, random), each drawn both ways at a random
+// size and place on a random destination, with each vector set; check(picture) after.
+template <typename Make, typename Check>
+void DrawRandomPicturesBothWays(quint32 seed, const Make& make, const Check& check) {
+  QRandomGenerator random(seed);
   for (raster::VectorSet set : {raster::VectorSet::Baseline, raster::VectorSet::Avx2}) {
     if (!raster::ChooseVectorSet(set)) {
       std::cout << "this processor has no AVX2; only the baseline rows are compared\n";
@@ -127,17 +171,51 @@ TEST_F(OnePassKeyedDraw, GivesThePixelsOfTheSixteenSteps) {
       const int bh = 1 + random.bounded(12);
       const int stageWidth = 1 + random.bounded(48);
       const int stageHeight = 1 + random.bounded(16);
-      const QImage pictureImage = RandomImage(bw, bh, random);
+      const PictureAndReference p = make(bw, bh, random);
       const QImage stage = RandomImage(stageWidth, stageHeight, random);
       const Draw d = RandomDraw(bw, bh, stageWidth, stageHeight, random);
-      const Picture picture = Picture::FromBitmap(CreateBitmapFromImage(pictureImage));
       for (Pixels pixels : kBothPixels) {
-        ASSERT_TRUE(SameBothWays(stage, picture, d, pixels))
-            << Describe(pictureImage, d) << " on " << stageWidth << "x" << stageHeight
+        ASSERT_TRUE(SameBothWays(stage, p.picture, p.reference, d, pixels))
+            << p.what << " " << d.x << "," << d.y << " as " << d.width << "x" << d.height << " on "
+            << stageWidth << "x" << stageHeight
             << (set == raster::VectorSet::Avx2 ? " (AVX2)" : " (baseline)");
       }
+      check(p.picture);
     }
   }
+}
+
+TEST_F(OnePassKeyedDraw, GivesThePixelsOfTheSixteenSteps) {
+  DrawRandomPicturesBothWays(
+      12,
+      [](int bw, int bh, QRandomGenerator& random) {
+        const Picture picture =
+            Picture::FromBitmap(CreateBitmapFromImage(RandomImage(bw, bh, random)));
+        return PictureAndReference{picture, picture, std::to_string(bw) + "x" + std::to_string(bh)};
+      },
+      [](const Picture&) {});
+}
+
+// Drawn from its indexes, a picture gives what its 32-bit pixels give by the steps, at every
+// size, mirroring and clipping, and makes no bitmap of 32-bit pixels on the way.
+TEST_F(OnePassKeyedDraw, GivesThePixelsOfTheSixteenStepsFromAPictureHeldAsIndexes) {
+  const int objects = GdiLiveObjects();
+  QImage pixels;
+  DrawRandomPicturesBothWays(
+      45,
+      [&](int bw, int bh, QRandomGenerator& random) {
+        const IndexedPicture p = RandomIndexedPicture(bw, bh, random);
+        pixels = p.pixels;
+        return PictureAndReference{Picture::FromIndexed(p.indexed),
+                                   Picture::FromBitmap(CreateBitmapFromImage(p.pixels)),
+                                   std::to_string(bw) + "x" + std::to_string(bh) + " of " +
+                                       std::to_string(p.indexed.colorCount()) + " colours"};
+      },
+      [&](const Picture& picture) {
+        // Only the reference, a bitmap, is alive besides those there were.
+        ASSERT_EQ(GdiLiveObjects(), objects + 1) << "the 32-bit pixels were made";
+        ASSERT_EQ(picture.Bitmap()->image, pixels) << "its bitmap, when asked for, is its pixels";
+      });
 }
 
 // A picture shaped as the stage's are: a figure on a field of the key, so that whole rows
@@ -160,6 +238,25 @@ QImage FigureOnKey(int width, int height, QRandomGenerator& random) {
   return image;
 }
 
+// The same figure held as a byte a pixel: the key, its near neighbours and 200 other
+// colours.
+IndexedPicture IndexedFigureOnKey(int width, int height, QRandomGenerator& random) {
+  QList<QRgb> table{kKeyPixel, 0xFFFF0081, 0xFFFF007F, 0xFFFE0080, 0xFFFF0180, 0xFF000000};
+  while (table.size() < 206) table.append(random.generate() | 0xFF000000);
+  const QImage figure = FigureOnKey(width, height, random);
+  QImage indexed(width, height, QImage::Format_Indexed8);
+  indexed.setColorTable(table);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const QRgb pixel = reinterpret_cast<const QRgb*>(figure.constScanLine(y))[x];
+      const int near = int(table.indexOf(pixel | 0xFF000000));
+      indexed.scanLine(y)[x] =
+          static_cast<uchar>(near >= 0 && near < 6 ? near : 6 + random.bounded(200));
+    }
+  }
+  return WithItsPixels(std::move(indexed));
+}
+
 // The draws the stage makes, at its own sizes, with long rows that start at every
 // alignment of the destination: a sprite in each slot, mirrored or not, an event picture
 // over the whole stage and one scaled to it from half its size.
@@ -168,30 +265,48 @@ TEST_F(OnePassKeyedDraw, GivesThePixelsOfTheSixteenStepsAtTheStagesSizes) {
   const QImage sprite = FigureOnKey(200, 400, random);
   const QImage event = FigureOnKey(600, 400, random);
   const QImage half = FigureOnKey(300, 200, random);
+  const IndexedPicture indexedSprite = IndexedFigureOnKey(200, 400, random);
+  const IndexedPicture indexedHalf = IndexedFigureOnKey(300, 200, random);
   struct StageDraw {
     const QImage* picture;
     int x, y, width, height;
   };
   std::vector<StageDraw> draws;
-  for (int slot : {0, 200, 400}) {
-    draws.push_back({&sprite, slot, 0, 200, 400});
-    draws.push_back({&sprite, slot, 0, -200, 400});
+  for (const QImage* s : {&sprite, &indexedSprite.indexed}) {
+    for (int slot : {0, 200, 400}) {
+      draws.push_back({s, slot, 0, 200, 400});
+      draws.push_back({s, slot, 0, -200, 400});
+    }
+    for (int shift = 1; shift < 8; ++shift) draws.push_back({s, 200 + shift, shift, -200, 400});
   }
   for (int shift = 1; shift < 8; ++shift) {
-    draws.push_back({&sprite, 200 + shift, shift, -200, 400});
     draws.push_back({&event, -shift, 0, 600, 400});
     draws.push_back({&half, shift, -shift, 600, 400});
+    draws.push_back({&indexedHalf.indexed, shift, -shift, 600, 400});
   }
   draws.push_back({&event, 0, 0, 600, 400});
   draws.push_back({&half, 0, 0, 600, 400});
+  draws.push_back({&indexedHalf.indexed, 0, 0, 600, 400});
+  // An indexed picture is drawn from its indexes, and its 32-bit twin by the steps.
+  const auto pictureOf = [&](const QImage* image) {
+    return image->format() == QImage::Format_Indexed8
+               ? Picture::FromIndexed(*image)
+               : Picture::FromBitmap(CreateBitmapFromImage(*image));
+  };
+  const auto referenceOf = [&](const QImage* image) {
+    if (image == &indexedSprite.indexed) return indexedSprite.pixels;
+    if (image == &indexedHalf.indexed) return indexedHalf.pixels;
+    return *image;
+  };
   const QImage stage = RandomImage(607, 401, random);
   for (raster::VectorSet set : {raster::VectorSet::Baseline, raster::VectorSet::Avx2}) {
     if (!raster::ChooseVectorSet(set)) continue;
     for (const StageDraw& d : draws) {
-      const Picture picture = Picture::FromBitmap(CreateBitmapFromImage(*d.picture));
+      const Picture picture = pictureOf(d.picture);
+      const Picture reference = Picture::FromBitmap(CreateBitmapFromImage(referenceOf(d.picture)));
       const Draw at{d.x, d.y, d.width, d.height};
       for (Pixels pixels : kBothPixels) {
-        ASSERT_TRUE(SameBothWays(stage, picture, at, pixels))
+        ASSERT_TRUE(SameBothWays(stage, picture, reference, at, pixels))
             << Describe(*d.picture, at)
             << (set == raster::VectorSet::Avx2 ? " (AVX2)" : " (baseline)");
       }

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "Gdi.h"
+#include "PackedPicture.h"
 #include "RuntimeError.h"
 #include "Surface.h"
 
@@ -131,6 +132,31 @@ TEST(DrawingWithoutMemory, APictureThatCannotBecomeAColourBitmapIsErrorSeven) {
         DrawWithoutRoom([&] { CreateBitmapFromImage(indexed); });
       },
       ::testing::ExitedWithCode(kRaisedOutOfMemory), "");
+}
+
+// A sprite kept packed is drawn keyed from its indexes each time it is shown: no room for
+// its 32-bit pixels is needed, neither on its surface nor for the draw.
+TEST(DrawingWithoutMemory, ASpriteKeptPackedIsShownWithoutRoomForItsPixels) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        QImage sprite(kSide, kSide, QImage::Format_RGB32);
+        sprite.fill(qRgb(255, 0, 128));
+        for (int y = 0; y < kSide; y += 2) sprite.setPixel(y, y, qRgb(0, 0, 0));
+        Surface chara(kSide, kSide, Rgb(255, 255, 255));
+        chara.SetPictureOnFirstUse(LoadOnceKeepPacked(
+            [sprite] { return Picture::FromBitmap(CreateBitmapFromImage(sprite)); }));
+        Canvas work(kSide, kSide);
+        const auto show = [&] {
+          const Picture& picture = chara.GetPicture();
+          if (picture.Indexed() == nullptr) std::_Exit(kRaisedSomethingElse);
+          KeyedBltIndexed(work.dc, 0, 0, -kSide, kSide, *picture.Indexed(), Rgb(255, 0, 128));
+          chara.ReleasePicture();
+        };
+        show();
+        DrawWithoutRoom(show);
+      },
+      ::testing::ExitedWithCode(kRaisedNothing), "");
 }
 
 TEST(DrawingWithoutMemory, ASurfaceOfOneColourThatCannotHavePixelsIsErrorSeven) {
