@@ -44,7 +44,11 @@ SurfaceView::SurfaceView(Surface& surface, Border border, QWidget* parent)
 }
 
 QRect SurfaceView::ViewArea(const QRect& area) const {
-  const QRect inView = area.translated(BorderWidth(), BorderWidth());
+  // The stage's compositions are 400 rows high and it shows 396: the rest is no pixel of
+  // the image, and the edge below it stays as it is.
+  const QRect ofImage = area & QRect(0, 0, surface_.Width(), surface_.Height());
+  if (ofImage.isEmpty()) return QRect();
+  const QRect inView = ofImage.translated(BorderWidth(), BorderWidth());
   if (ShownAsIs()) return inView;
   // Scaled smoothly, a pixel's change reaches into its neighbours' share of the view.
   const QRectF reach = inView.adjusted(-1, -1, 1, 1);
@@ -95,7 +99,10 @@ void SurfaceView::paintEvent(QPaintEvent* event) {
       painter.drawImage(QRectF(image), surface_.Image());
     }
   }
-  if (border_ == Border::Sunken) PaintSunkenEdge(painter);
+  // A part of the image repainted alone (a slot, what the balloon marker uncovers) leaves
+  // the edge as it was: painted, it would all be clipped away.
+  const bool edgeUntouched = ShownAsIs() && image.contains(event->rect());
+  if (border_ == Border::Sunken && !edgeUntouched) PaintSunkenEdge(painter);
 }
 
 void SurfaceView::PaintSunkenEdge(QPainter& painter) const {
