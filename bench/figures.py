@@ -5,6 +5,7 @@ minimum, median and maximum of several trials.
 
     /usr/bin/python3 bench/figures.py [--trials N] [--before OTHER_BUILD] [BUILD]
     /usr/bin/python3 bench/figures.py --chapter-only [--trials N] [--before OTHER_BUILD] [BUILD]
+    /usr/bin/python3 bench/figures.py --sound-only [--trials N] [--before OTHER_BUILD] [BUILD]
     /usr/bin/python3 bench/figures.py --keyed-only [--trials N] [--before OTHER_BUILD] [BUILD]
 
 BUILD (default build/) holds mf_noctil, bench/mf_floor and bench/raster_bench. With
@@ -17,8 +18,9 @@ same load, not absolute promises.
 
 --chapter-only measures only what playing chapter 1 with sound off gives (Enter to the
 next message's first character, CPU per message, resident at the first message, beside
-the floor): a few minutes for several trials. --keyed-only measures only the keyed draw
-(raster_bench), without an X server."""
+the floor): a few minutes for several trials. --sound-only measures only what playing it
+with sound on gives (the resident peak, wakeups after a sound with and without a
+device). --keyed-only measures only the keyed draw (raster_bench), without an X server."""
 
 import argparse
 import mmap
@@ -516,12 +518,22 @@ def chapter_trial(xserver, binary, story, floor):
     return figures
 
 
-def trial(xserver, build, story, long_story_folder, floor, chapter_only=False):
+def sound_trial(xserver, binary, story):
+    sound = sound_figures(xserver, binary, story)
+    figures = {"rss_peak": sound["rss_peak"] / MIB, "wakeups_device": sound["wakeups_device"]}
+    figures["wakeups_no_device"] = silent_figures(xserver, binary, story)["wakeups_no_device"]
+    return figures
+
+
+def trial(xserver, build, story, long_story_folder, floor, only=None):
     """Every figure of one build, once; the long chapter only when long_story_folder is
-    given; only the keyed draw's without an X server; only chapter 1's with chapter_only."""
+    given; only the keyed draw's without an X server; only chapter 1's with sound off or
+    with sound on when only is "chapter" or "sound"."""
     binary = os.path.join(build, "mf_noctil")
-    if chapter_only:
+    if only == "chapter":
         return chapter_trial(xserver, binary, story, floor)
+    if only == "sound":
+        return sound_trial(xserver, binary, story)
     figures = {}
     figures.update(keyed_ratio(os.path.join(build, "bench", "raster_bench")))
     if xserver is None:
@@ -530,10 +542,7 @@ def trial(xserver, build, story, long_story_folder, floor, chapter_only=False):
     figures["title"] = titles["title"] / floor["start"]
     figures["new"] = titles["new"]
     figures.update(chapter_trial(xserver, binary, story, floor))
-    sound = sound_figures(xserver, binary, story)
-    figures["rss_peak"] = sound["rss_peak"] / MIB
-    figures["wakeups_device"] = sound["wakeups_device"]
-    figures["wakeups_no_device"] = silent_figures(xserver, binary, story)["wakeups_no_device"]
+    figures.update(sound_trial(xserver, binary, story))
     if long_story_folder:
         long_chapter = long_chapter_figures(xserver, binary, long_story_folder)
         for key in ("long_growth", "long_growth_after_pass"):
@@ -563,12 +572,16 @@ def main():
                         help="measure only chapter 1's figures with sound off: Enter to the "
                              "next first character, CPU per message, resident at the first "
                              "message")
+    parser.add_argument("--sound-only", action="store_true",
+                        help="measure only chapter 1's figures with sound on: the resident "
+                             "peak, wakeups after a sound with and without a device")
     args = parser.parse_args()
+    only = "chapter" if args.chapter_only else "sound" if args.sound_only else None
     story = os.environ.get("MF_STORY_DIR", os.path.join(ROOT, "data"))
     floor_binary = os.path.join(args.build, "bench", "mf_floor")
     builds = [("after", args.build)] + ([("before", args.before)] if args.before else [])
     long_trials = args.trials if args.long_chapter_trials is None else args.long_chapter_trials
-    if args.keyed_only or args.chapter_only:
+    if args.keyed_only or only:
         long_trials = 0
     long_folder = long_story(story) if long_trials > 0 else None
     xserver = None if args.keyed_only else XServer()
@@ -576,12 +589,12 @@ def main():
     floors = []
     try:
         for number in range(args.trials):
-            floor = None if args.keyed_only else floor_figures(xserver, floor_binary)
+            floor = None if args.keyed_only or only == "sound" else floor_figures(xserver, floor_binary)
             if floor:
                 floors.append(floor)
             for name, build in (builds if number % 2 == 0 else builds[::-1]):
                 long_chapter = long_folder if number < long_trials else None
-                results[name].append(trial(xserver, build, story, long_chapter, floor, args.chapter_only))
+                results[name].append(trial(xserver, build, story, long_chapter, floor, only))
                 print("trial %d, %s: %s" % (number + 1, name, {k: round(v, 2) for k, v in results[name][-1].items() if v is not None}),
                       file=sys.stderr, flush=True)
     finally:
@@ -602,6 +615,8 @@ def main():
         if args.keyed_only and not key.startswith("keyed"):
             continue
         if args.chapter_only and not (key.startswith(("enter", "rss_first")) or key == "cpu_per_message"):
+            continue
+        if args.sound_only and not (key == "rss_peak" or key.startswith("wakeups")):
             continue
         cells = [spread([r.get(key) for r in results[name]]) for name in names]
         print("| %s | %s | %s | %s |" % (label, unit, " | ".join(cells), goal))

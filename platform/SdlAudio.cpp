@@ -31,8 +31,6 @@ bool ResolveAll(void* library, SdlAudio& sdl) {
          Resolve(library, "SDL_RWFromConstMem", sdl.RWFromConstMem) &&
          Resolve(library, "SDL_LoadWAV_RW", sdl.LoadWAV_RW) &&
          Resolve(library, "SDL_FreeWAV", sdl.FreeWAV) &&
-         Resolve(library, "SDL_BuildAudioCVT", sdl.BuildAudioCVT) &&
-         Resolve(library, "SDL_ConvertAudio", sdl.ConvertAudio) &&
          Resolve(library, "SDL_OpenAudioDevice", sdl.OpenAudioDevice) &&
          Resolve(library, "SDL_CloseAudioDevice", sdl.CloseAudioDevice) &&
          Resolve(library, "SDL_PauseAudioDevice", sdl.PauseAudioDevice) &&

@@ -14,8 +14,6 @@ struct SdlAudio {
   decltype(&SDL_RWFromConstMem) RWFromConstMem;
   decltype(&SDL_LoadWAV_RW) LoadWAV_RW;
   decltype(&SDL_FreeWAV) FreeWAV;
-  decltype(&SDL_BuildAudioCVT) BuildAudioCVT;
-  decltype(&SDL_ConvertAudio) ConvertAudio;
   decltype(&SDL_OpenAudioDevice) OpenAudioDevice;
   decltype(&SDL_CloseAudioDevice) CloseAudioDevice;
   decltype(&SDL_PauseAudioDevice) PauseAudioDevice;

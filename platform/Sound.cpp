@@ -3,78 +3,28 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
-#include <QTimer>
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
+#include <optional>
 #include <vector>
 
 #include "DataFile.h"
 #include "SdlAudio.h"
+#include "SoundDevice.h"
 #include "WavHeader.h"
 
 namespace {
 
-constexpr int kDeviceRate = 44100;
-constexpr int kDeviceChannels = 2;
-constexpr SDL_AudioFormat kDeviceFormat = AUDIO_S16SYS;
-constexpr qint64 kDeviceFrameBytes = kDeviceChannels * sizeof(Sint16);
-// The most a sound may take in the device's format: about a minute and a half. A longer
-// one plays the default sound instead, so that no header can make the program convert
-// gigabytes or hold the window for hours.
-constexpr qint64 kMostClipBytes = qint64{16} << 20;
+// The longest a sound may play: about a minute and a half. A longer one plays the default
+// sound instead, so that no header can hold the window for hours.
+constexpr qint64 kLongestSoundMs = 95'000;
 
-// A sound ready for the device: PCM in the device's format, and how long it plays.
-struct Clip {
-  std::vector<Uint8> pcm;
+// A sound as it is played: its samples in their own format, and how long they play.
+struct Samples {
+  SampleFormat format;
+  const Uint8* bytes = nullptr;  // none where there is nothing to play them with
+  Uint32 size = 0;
   int lengthMs = 0;
 };
-
-struct FreeWithFree {
-  void operator()(Uint8* memory) const { std::free(memory); }
-};
-
-int LengthMs(size_t bytes) {
-  const size_t bytesPerSecond = size_t{kDeviceRate} * kDeviceChannels * sizeof(Sint16);
-  return static_cast<int>((bytes * 1000 + bytesPerSecond - 1) / bytesPerSecond);
-}
-
-// Converts a WAV file's samples to the device format; false when SDL cannot.
-bool ToDeviceFormat(const SdlAudio& sdl, const SDL_AudioSpec& format, const Uint8* data,
-                    Uint32 size, Clip& clip) {
-  SDL_AudioCVT cvt;
-  if (sdl.BuildAudioCVT(&cvt, format.format, format.channels, format.freq, kDeviceFormat,
-                        kDeviceChannels, kDeviceRate) < 0) {
-    return false;
-  }
-  // SDL converts in place, in a buffer len_mult times the samples (16 times for the story's
-  // 22 kHz mono). Left unfilled, it costs only what the conversion writes, and it is cut to
-  // the result before the clip is made from it, so that a sound being made costs about
-  // twice its converted size rather than len_mult times its own.
-  cvt.len = static_cast<int>(size);
-  std::unique_ptr<Uint8, FreeWithFree> buffer(static_cast<Uint8*>(
-      std::malloc(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult))));
-  if (!buffer) return false;
-  std::memcpy(buffer.get(), data, size);
-  cvt.buf = buffer.get();
-  if (cvt.needed && sdl.ConvertAudio(&cvt) < 0) return false;
-  const size_t bytes = static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len);
-  if (auto* cut = static_cast<Uint8*>(std::realloc(buffer.get(), std::max<size_t>(bytes, 1)))) {
-    buffer.release();
-    buffer.reset(cut);
-  }
-  clip.pcm.assign(buffer.get(), buffer.get() + bytes);
-  clip.lengthMs = LengthMs(clip.pcm.size());
-  return true;
-}
-
-// The bytes a sound of layout takes once converted to the device's rate and format.
-qint64 DeviceBytesOf(const WavLayout& layout) {
-  const qint64 frames = (layout.Frames() * kDeviceRate + layout.rate - 1) / layout.rate;
-  return frames * kDeviceFrameBytes;
-}
 
 SDL_AudioFormat SdlFormatOf(const WavLayout& layout) {
   if (layout.isFloat) return AUDIO_F32LSB;
@@ -88,6 +38,10 @@ SDL_AudioFormat SdlFormatOf(const WavLayout& layout) {
   }
 }
 
+SampleFormat FormatOf(const WavLayout& layout) {
+  return {layout.rate, SdlFormatOf(layout), layout.channels};
+}
+
 // SDL reads the file on its own; what it found must be what the header check allowed.
 bool SdlAgrees(const SDL_AudioSpec& format, Uint32 size, const WavLayout& layout) {
   const qint64 widened = layout.bitsPerSample == 24 ? layout.dataBytes / 3 * 4 : layout.dataBytes;
@@ -95,127 +49,90 @@ bool SdlAgrees(const SDL_AudioSpec& format, Uint32 size, const WavLayout& layout
          format.format == SdlFormatOf(layout) && qint64{size} <= widened;
 }
 
-bool LoadWav(const QString& path, Clip& clip) {
-  const std::optional<QByteArray> bytes = ReadDataFile(path, kMostSoundBytesOnDisk);
-  if (!bytes) return false;
-  const std::optional<WavLayout> layout = PlayableWavLayout(*bytes);
-  if (!layout || DeviceBytesOf(*layout) > kMostClipBytes) return false;
-  const SdlAudio* sdl = Sdl();
-  if (sdl == nullptr) {  // nothing to play it with, but a waiting sound holds for its length
-    clip.lengthMs = LengthMs(static_cast<size_t>(DeviceBytesOf(*layout)));
-    return true;
+// A WAV file's samples as SDL's loader gives them, in the file's own format. They are
+// SDL's, given back to it when this goes, which is before SDL itself is let go.
+class WavSamples {
+ public:
+  explicit WavSamples(const QString& path) {
+    std::optional<QByteArray> file = ReadDataFile(path, kMostSoundBytesOnDisk);
+    if (!file) return;
+    const std::optional<WavLayout> layout = PlayableWavLayout(*file);
+    if (!layout || layout->Frames() * 1000 > kLongestSoundMs * layout->rate) return;
+    const SampleFormat format = FormatOf(*layout);
+    sdl_ = Sdl();
+    if (sdl_ == nullptr) {  // nothing to play it with, but a waiting sound holds for its length
+      samples_ =
+          Samples{format, nullptr, 0, PlayingMs(layout->Frames() * format.FrameBytes(), format)};
+      return;
+    }
+    SDL_RWops* rw = sdl_->RWFromConstMem(file->constData(), static_cast<int>(file->size()));
+    if (!rw) return;
+    SDL_AudioSpec loaded;
+    Uint32 size = 0;
+    if (!sdl_->LoadWAV_RW(rw, 1, &loaded, &data_, &size)) return;
+    file.reset();  // SDL holds the samples now
+    if (SdlAgrees(loaded, size, *layout)) {
+      samples_ = Samples{format, data_, size, PlayingMs(size, format)};
+    }
   }
-  SDL_RWops* rw = sdl->RWFromConstMem(bytes->constData(), static_cast<int>(bytes->size()));
-  if (!rw) return false;
-  SDL_AudioSpec format;
-  Uint8* data = nullptr;
-  Uint32 size = 0;
-  if (!sdl->LoadWAV_RW(rw, 1, &format, &data, &size)) return false;
-  const bool converted =
-      SdlAgrees(format, size, *layout) && ToDeviceFormat(*sdl, format, data, size, clip);
-  sdl->FreeWAV(data);
-  return converted;
-}
+  ~WavSamples() {
+    if (data_ != nullptr) sdl_->FreeWAV(data_);
+  }
+  WavSamples(const WavSamples&) = delete;
+  WavSamples& operator=(const WavSamples&) = delete;
 
-// The default sound: a short two-note chime of our own, made once.
-const Clip& DefaultChime() {
-  static const Clip chime = [] {
+  // Nothing when the file is missing, no playable WAV or longer than a sound may be.
+  const std::optional<Samples>& Playable() const { return samples_; }
+
+ private:
+  const SdlAudio* sdl_ = nullptr;
+  Uint8* data_ = nullptr;
+  std::optional<Samples> samples_;
+};
+
+// The default sound: a short two-note chime of our own, made once, at the story's own
+// rate and in mono, so that the device opened for the story's sounds plays it as it is.
+const Samples& DefaultChime() {
+  static const std::vector<Sint16> chime = [] {
     constexpr double kNotes[] = {1318.51, 1046.50};  // E6 then C6
     constexpr double kNoteSeconds = 0.18;
-    const int noteFrames = static_cast<int>(kNoteSeconds * kDeviceRate);
-    Clip clip;
+    constexpr double kAttackSeconds = 0.0018;
+    constexpr int kRate = 22050;
+    const int noteFrames = static_cast<int>(kNoteSeconds * kRate);
     std::vector<Sint16> samples;
     for (double frequency : kNotes) {
       for (int i = 0; i < noteFrames; ++i) {
-        const double t = static_cast<double>(i) / kDeviceRate;
-        const double envelope = std::exp(-t * 14.0) * std::min(1.0, i / 80.0);
-        const auto value =
-            static_cast<Sint16>(9000.0 * envelope * std::sin(2 * M_PI * frequency * t));
-        for (int c = 0; c < kDeviceChannels; ++c) samples.push_back(value);
+        const double t = static_cast<double>(i) / kRate;
+        const double envelope = std::exp(-t * 14.0) * std::min(1.0, t / kAttackSeconds);
+        samples.push_back(
+            static_cast<Sint16>(9000.0 * envelope * std::sin(2 * M_PI * frequency * t)));
       }
     }
-    const auto* bytes = reinterpret_cast<const Uint8*>(samples.data());
-    clip.pcm.assign(bytes, bytes + samples.size() * sizeof(Sint16));
-    clip.lengthMs = LengthMs(clip.pcm.size());
-    return clip;
+    return samples;
   }();
-  return chime;
+  static const Samples samples = [] {
+    const SampleFormat format{22050, AUDIO_S16SYS, 1};
+    const auto size = static_cast<Uint32>(chime.size() * sizeof(Sint16));
+    return Samples{format, reinterpret_cast<const Uint8*>(chime.data()), size,
+                   PlayingMs(size, format)};
+  }();
+  return samples;
 }
 
-// The audio device is open only while a sound plays. SDL feeds an open device silence once
-// its queue is empty, paused or not, and keeps a thread looking for new devices while its
-// audio subsystem is up: either would wake the program many times a second while it waits
-// for the player. So the device is opened at each sound, and closed with the subsystem
-// once the queue has played out, when SDL itself is let go too (its libraries cost some
-// megabytes while loaded); where no device opens, the subsystem goes down at once and
-// sound stays silent from then on.
-struct AudioOutput {
-  SDL_AudioDeviceID device = 0;
-  bool unavailable = false;
-  unsigned generation = 0;  // of the sound queued last
-};
-
-AudioOutput& Output() {
-  static AudioOutput output;
-  return output;
-}
-
-// The open device, opened now if need be; 0 when there is none.
-SDL_AudioDeviceID OpenDevice() {
-  AudioOutput& output = Output();
-  if (output.device != 0 || output.unavailable) return output.device;
-  const SdlAudio* sdl = Sdl();
-  if (sdl == nullptr) {
-    output.unavailable = true;
-    return 0;
+// Plays the sound at path, or the default sound; answers how long it plays and whether it
+// was the file itself.
+int Play(const char* path, bool& played, bool audible) {
+  int lengthMs = 0;
+  {
+    const WavSamples wav(QFile::decodeName(path));
+    played = wav.Playable().has_value();
+    const Samples& samples = played ? *wav.Playable() : DefaultChime();
+    if (audible && samples.bytes != nullptr)
+      PlayOnDevice(samples.format, samples.bytes, samples.size);
+    lengthMs = samples.lengthMs;
   }
-  // SDL's own handlers would swallow SIGINT and SIGTERM; the program ends on them.
-  sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    output.unavailable = true;
-    return 0;
-  }
-  SDL_AudioSpec want{};
-  want.freq = kDeviceRate;
-  want.format = kDeviceFormat;
-  want.channels = kDeviceChannels;
-  want.samples = 1024;
-  output.device = sdl->OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-  if (output.device == 0) {
-    sdl->QuitSubSystem(SDL_INIT_AUDIO);
-    output.unavailable = true;
-  }
-  return output.device;
-}
-
-// SDL is needed again only by the next sound.
-void LetSdlGoUnlessPlaying() {
-  if (Output().device == 0) UnloadSdl();
-}
-
-// The check comes a little after the queued sound's end, so that the device's last buffer
-// is heard, and looks again while sound is still queued.
-constexpr int kDrainMarginMs = 100;
-
-void CloseWhenDrained(unsigned generation, int afterMs) {
-  QTimer::singleShot(afterMs + kDrainMarginMs, [generation] {
-    AudioOutput& output = Output();
-    if (output.device == 0 || generation != output.generation) return;
-    if (const Uint32 queued = Sdl()->GetQueuedAudioSize(output.device)) {
-      CloseWhenDrained(generation, LengthMs(queued));
-      return;
-    }
-    Sdl()->CloseAudioDevice(output.device);
-    Sdl()->QuitSubSystem(SDL_INIT_AUDIO);
-    output.device = 0;
-    UnloadSdl();
-  });
-}
-
-Clip ClipFor(const char* path, bool& played) {
-  Clip clip;
-  played = LoadWav(QFile::decodeName(path), clip);
-  return played ? clip : DefaultChime();
+  LetSdlGoUnlessPlaying();
+  return lengthMs;
 }
 
 void HoldFor(int milliseconds) {
@@ -226,34 +143,16 @@ void HoldFor(int milliseconds) {
   }
 }
 
-// Plays the clip from its start, cutting off what plays; the device keeps its own copy of
-// the samples, so the clip need not outlive this.
-void Queue(const Clip& clip) {
-  if (const SDL_AudioDeviceID device = OpenDevice()) {
-    Sdl()->ClearQueuedAudio(device);
-    Sdl()->QueueAudio(device, clip.pcm.data(), static_cast<Uint32>(clip.pcm.size()));
-    Sdl()->PauseAudioDevice(device, 0);
-    CloseWhenDrained(++Output().generation, clip.lengthMs);
-  }
-  LetSdlGoUnlessPlaying();
-}
-
 }  // namespace
 
 bool sndPlaySoundA(const char* path, unsigned flags) {
   bool played = false;
-  const int lengthMs = [path, &played] {
-    const Clip clip = ClipFor(path, played);
-    Queue(clip);
-    return clip.lengthMs;
-  }();
+  const int lengthMs = Play(path, played, true);
   if ((flags & SND_ASYNC) == 0) HoldFor(lengthMs);
   return played;
 }
 
 int SoundLengthMs(const char* path) {
   bool played = false;
-  const int lengthMs = ClipFor(path, played).lengthMs;
-  LetSdlGoUnlessPlaying();
-  return lengthMs;
+  return Play(path, played, false);
 }

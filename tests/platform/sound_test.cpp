@@ -137,6 +137,42 @@ TEST_F(SoundTest, NothingOfTheAudioOutputRunsOnceASoundHasPlayedOut) {
   }
 }
 
+// The device is opened in each sound's own format and given its samples as they are: SDL's
+// disk driver writes what the device plays to a file, read back here. A sound of another
+// format than the one playing opens the device anew, which starts the file again.
+TEST_F(SoundTest, TheDevicePlaysEachSoundInItsOwnFormat) {
+  if (qgetenv("SDL_AUDIODRIVER") == "none") GTEST_SKIP() << "the run with no device";
+  const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
+  const QString output = dir_.Path("played.raw");
+  qputenv("SDL_AUDIODRIVER", "disk");
+  qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
+  const WavFormat formats[][2] = {
+      {{22050, 1, 16}, {44100, 2, 16}},
+      {{44100, 2, 16}, {11025, 1, 8}},
+  };
+  for (const auto& [cutOff, played] : formats) {
+    SCOPED_TRACE(testing::Message() << played.rate << " Hz, " << played.channels << " ch, "
+                                    << played.bits << " bits after " << cutOff.rate << " Hz");
+    bool found = false;
+    TimePlay(Fixture("first.wav", Wav(cutOff, kFixtureMs)), SND_ASYNC, found);
+    const QByteArray wav = Wav(played, 150);
+    TimePlay(Fixture("second.wav", wav), SND_ASYNC, found);
+    for (int waited = 0; SDL_WasInit(SDL_INIT_AUDIO) && waited < kFixtureMs + kGenerousSlackMs;
+         waited += 50) {
+      RunEventsFor(50);
+    }
+    ASSERT_FALSE(SDL_WasInit(SDL_INIT_AUDIO)) << "the sound has not played out";
+    const QByteArray samples = wav.mid(wav.indexOf("data") + 8);
+    const QByteArray heard = *ReadDataFile(output, 1 << 20);
+    const char silence = played.bits == 8 ? '\x80' : '\0';
+    EXPECT_EQ(heard.left(samples.size()), samples);
+    EXPECT_EQ(heard.mid(samples.size()).count(silence), heard.size() - samples.size())
+        << "only silence follows the sound";
+  }
+  qputenv("SDL_AUDIODRIVER", driver);
+  qunsetenv("SDL_DISKAUDIOFILE");
+}
+
 // Headers that declare what no device plays, or more than the file holds: each plays the
 // default sound, and a waiting one holds no longer than that sound.
 TEST_F(SoundTest, UnplayableHeadersPlayTheDefaultSound) {
@@ -154,7 +190,7 @@ TEST_F(SoundTest, UnplayableHeadersPlayTheDefaultSound) {
       {"data beyond the file", {.declared = 1 << 30}},
       {"64-bit floats", {.code = 3, .bits = 64}},
       {"A-law", {.code = 6, .bits = 8}},
-      {"too long once converted", {.rate = 8000, .bits = 8, .actual = 4 << 20}},
+      {"longer than a sound may play", {.rate = 8000, .bits = 8, .actual = 4 << 20}},
   };
   const int chimeMs = SoundLengthMs(Missing().constData());
   for (const auto& [name, header] : cases) {
