@@ -382,6 +382,58 @@ void BM_TypeCharacter(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeCharacter);
 
+// A message line typed into the area just cleared, as every message after an advance is:
+// the clear and 28 characters, each drawn into its cell.
+void BM_TypeLineAfterClear(benchmark::State& state) {
+  Surface text(kTextWidth, kTextHeight, kWhite);
+  QFont font(QStringLiteral("IPAGothic"));
+  font.setPixelSize(kTextPixels);
+  text.SetFont(font);
+  const QString line =
+      QStringLiteral("旧市街の坂道は、傾いた陽に赤く染まっていた。……オーバン時計店");
+  std::vector<QByteArray> characters;
+  for (const QChar c : line) characters.push_back(ToCp932(QString(c)));
+  for (auto _ : state) {
+    text.Cls();
+    int x = 0;
+    for (const QByteArray& character : characters) {
+      GdiRect box{x, 0, kTextWidth, kTextHeight};
+      QRect painted;
+      DrawTextA(text.hDC(), character.constData(), -1, &box, 0, &painted);
+      benchmark::DoNotOptimize(painted);
+      x += kCellWidth;
+    }
+  }
+}
+BENCHMARK(BM_TypeLineAfterClear);
+
+// A character the context has not laid out yet, as each new character of a chapter is:
+// the kanji of code page 932 in turn, more than the context keeps, so that each is laid
+// out anew (Qt keeps the glyphs themselves once drawn).
+void BM_TypeNewCharacter(benchmark::State& state) {
+  Surface text(kTextWidth, kTextHeight, kWhite);
+  QFont font(QStringLiteral("IPAGothic"));
+  font.setPixelSize(kTextPixels);
+  text.SetFont(font);
+  std::vector<QByteArray> characters;
+  for (int lead = 0x88; lead <= 0x9F; ++lead) {
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      const char pair[] = {static_cast<char>(lead), static_cast<char>(trail), '\0'};
+      if (trail != 0x7F) characters.emplace_back(pair);
+    }
+  }
+  size_t next = 0;
+  for (auto _ : state) {
+    const int cell = static_cast<int>(next % kCellsPerLine);
+    GdiRect box{cell * kCellWidth, 0, kTextWidth, kTextHeight};
+    QRect painted;
+    DrawTextA(text.hDC(), characters[next++ % characters.size()].constData(), -1, &box, 0,
+              &painted);
+    benchmark::DoNotOptimize(painted);
+  }
+}
+BENCHMARK(BM_TypeNewCharacter);
+
 }  // namespace
 
 // The text needs the application's fonts.

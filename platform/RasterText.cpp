@@ -34,6 +34,8 @@ bool LaysOutOnOneLine(const QString& text) {
 
 LaidOutText LayOut(const QString& text, const QFont& font) {
   QTextLayout layout(text, font);
+  // Kept through endLayout, so that glyphRuns does not shape the text a second time.
+  layout.setCacheEnabled(true);
   QTextOption option;
   option.setTextDirection(Qt::LeftToRight);
   layout.setTextOption(option);
@@ -147,6 +149,7 @@ void TextFont::Set(const QFont& font) {
   if (font == font_) return;
   font_ = font;
   laidOut_.clear();
+  dpi_ = 0;
 }
 
 const LaidOutText* TextFont::LaidOut(const QString& text, QPainter& painter) {
@@ -155,13 +158,13 @@ const LaidOutText* TextFont::LaidOut(const QString& text, QPainter& painter) {
   if (dpi != dpi_ || laidOut_.size() >= kMostTexts) {
     laidOut_.clear();
     dpi_ = dpi;
+    // Laid out in the font the painter would draw the text in. The same font each time,
+    // so that the font engines it finds for its scripts are found once, not for each text.
+    painter.setFont(font_);
+    resolved_ = painter.font();
   }
   auto found = laidOut_.constFind(text);
-  if (found == laidOut_.constEnd()) {
-    // Laid out in the font the painter would draw the text in.
-    painter.setFont(font_);
-    found = laidOut_.insert(text, LayOut(text, painter.font()));
-  }
+  if (found == laidOut_.constEnd()) found = laidOut_.insert(text, LayOut(text, resolved_));
   return &found.value();
 }
 

@@ -66,7 +66,8 @@ class TextFont {
 
  private:
   QFont font_;
-  int dpi_ = 0;  // the resolution the texts were laid out at
+  int dpi_ = 0;     // the resolution the texts were laid out at, 0 for none yet
+  QFont resolved_;  // font_ as a painter at that resolution draws in it
   QHash<QString, LaidOutText> laidOut_;
   TextScratch scratch_;
 };
