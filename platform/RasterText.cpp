@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace raster {
@@ -149,6 +150,7 @@ void TextFont::Set(const QFont& font) {
   if (font == font_) return;
   font_ = font;
   laidOut_.clear();
+  cells_.Clear();
   dpi_ = 0;
 }
 
@@ -157,6 +159,7 @@ const LaidOutText* TextFont::LaidOut(const QString& text, QPainter& painter) {
   const int dpi = painter.device()->logicalDpiY();
   if (dpi != dpi_ || laidOut_.size() >= kMostTexts) {
     laidOut_.clear();
+    if (dpi != dpi_) cells_.Clear();
     dpi_ = dpi;
     // Laid out in the font the painter would draw the text in. The same font each time,
     // so that the font engines it finds for its scripts are found once, not for each text.
@@ -168,21 +171,52 @@ const LaidOutText* TextFont::LaidOut(const QString& text, QPainter& painter) {
   return &found.value();
 }
 
-DrawnText DrawText(GdiBitmap& bitmap, TextFont& font, QRgb colour, const QRect& box,
-                   const QString& text) {
+namespace {
+
+// The text drawn through the context's scratch, or copied from the cells it keeps where
+// its ground is of one colour and nothing clips it; nothing for a text or a bitmap the
+// scratch does not draw (DrawText then draws it with a painter of its own).
+std::optional<DrawnText> DrawnThroughScratch(GdiBitmap& bitmap, TextFont& font, QRgb colour,
+                                             const QRect& box, const QString& text) {
   QImage& image = bitmap.image;
   TextScratch& scratch = font.Scratch();
-  if (QPainter* scratchPainter = scratch.PainterFor(image)) {
-    const LaidOutText* laid = font.LaidOut(text, *scratchPainter);
-    DrawnText drawn;
-    if (laid != nullptr &&
-        scratch.Draw(image, laid->reach.translated(box.topLeft()) & box & image.rect(), box, colour,
-                     laid->runs, box.topLeft(), &drawn.changed)) {
-      drawn.extent = laid->extent.translated(box.topLeft());
-      if (!drawn.changed.isEmpty()) bitmap.drawnPixels = image.constBits();
-      return drawn;
+  QPainter* scratchPainter = scratch.PainterFor(image);
+  if (scratchPainter == nullptr) return std::nullopt;
+  const LaidOutText* laid = font.LaidOut(text, *scratchPainter);
+  if (laid == nullptr) return std::nullopt;
+  const QRect reach = laid->reach.translated(box.topLeft());
+  const QRect area = reach & box & image.rect();
+  // The box starts where the text does, so it cuts the same from every drawing of the text
+  // on its left and top; only where it or the bitmap ends short of the text's reach does
+  // it clip what would be kept.
+  const bool clippedShort =
+      reach.right() > box.right() || reach.bottom() > box.bottom() || area != (reach & box);
+  const std::optional<QRgb> ground = clippedShort ? std::nullopt : GroundOf(image, area);
+  DrawnText drawn;
+  drawn.extent = laid->extent.translated(box.topLeft());
+  if (const DrawnCell* cell = ground ? font.Cells().Find(text, colour, *ground) : nullptr) {
+    drawn.changed = PutCell(image, *cell, area.topLeft());
+  } else if (scratch.Draw(image, area, box, colour, laid->runs, box.topLeft(), &drawn.changed)) {
+    if (ground) {
+      if (std::optional<DrawnCell> drawnCell = CellOf(image, drawn.changed, area.topLeft())) {
+        font.Cells().Keep(text, colour, *ground, std::move(*drawnCell));
+      }
     }
+  } else {
+    return std::nullopt;
   }
+  if (!drawn.changed.isEmpty()) bitmap.drawnPixels = image.constBits();
+  return drawn;
+}
+
+}  // namespace
+
+DrawnText DrawText(GdiBitmap& bitmap, TextFont& font, QRgb colour, const QRect& box,
+                   const QString& text) {
+  if (std::optional<DrawnText> drawn = DrawnThroughScratch(bitmap, font, colour, box, text)) {
+    return *drawn;
+  }
+  QImage& image = bitmap.image;
   const qreal ratio = image.devicePixelRatio();
   QPainter painter(&image);
   const LaidOutText* laid = font.LaidOut(text, painter);

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include "RasterBitmap.h"
+#include "RasterTextCells.h"
 
 namespace raster {
 
@@ -63,12 +64,15 @@ class TextFont {
   static constexpr qsizetype kMostTexts = 1024;
 
   TextScratch& Scratch() { return scratch_; }
+  // The pixels of texts drawn on a ground of one colour, in the font as laid out.
+  DrawnCells& Cells() { return cells_; }
 
  private:
   QFont font_;
   int dpi_ = 0;     // the resolution the texts were laid out at, 0 for none yet
   QFont resolved_;  // font_ as a painter at that resolution draws in it
   QHash<QString, LaidOutText> laidOut_;
+  DrawnCells cells_;
   TextScratch scratch_;
 };
 

@@ -71,6 +71,13 @@ QImage Paper(qreal ratio) {
   return image;
 }
 
+// The message area just cleared to one colour, as every message after an advance finds it.
+QImage PlainPaper(QRgb colour, int height = kAreaHeight) {
+  QImage image(kAreaWidth, height, QImage::Format_RGB32);
+  image.fill(colour);
+  return image;
+}
+
 // The characters of the shipped story, and each of its message lines whole.
 struct StoryTexts {
   std::set<QString> characters;
@@ -101,7 +108,11 @@ class TextOutputTest : public ::testing::Test {
   // what it keeps from one drawing to the next is drawn with too.
   void ExpectDrawnAsDrawTextDrawsIt(const QString& text, const GdiRect& box, qreal ratio,
                                     ColorRef colour = kInk) {
-    const QImage paper = Paper(ratio);
+    ExpectDrawnAsDrawTextDrawsIt(text, box, Paper(ratio), colour);
+  }
+  void ExpectDrawnAsDrawTextDrawsIt(const QString& text, const GdiRect& box, const QImage& paper,
+                                    ColorRef colour = kInk) {
+    const qreal ratio = paper.devicePixelRatio();
     area_.image() = paper;
     SetDcFont(area_.dc(), font_);
     SetTextColor(area_.dc(), colour);
@@ -152,6 +163,40 @@ TEST_F(TextOutputTest, WholeLinesAndTextsWithRulesOfTheirOwnAreDrawnAsDrawTextDr
   // trailing spaces, and nothing at all.
   for (const char* text : {"A\nB", "A\tB", "A\rB", "AB  ", "あ　", ""}) {
     ExpectDrawnAsDrawTextDrawsIt(QString::fromUtf8(text), {16, 0, 561, 81}, 1);
+  }
+}
+
+// A character drawn on a ground of one colour where nothing clips it is kept and copied the
+// next time; kept or copied, it stands as drawText draws it, again and again, on every
+// ground and in every colour, and where the ground is not of one colour or the area clips
+// it, it is drawn as drawText draws it there.
+TEST_F(TextOutputTest, CharactersDrawnAgainOnAPlainGroundAreDrawnAsDrawTextDrawsThem) {
+  std::set<QString> characters = ReadStory().characters;
+  characters.insert(QStringLiteral(" "));
+  const struct {
+    QRgb ground;
+    ColorRef ink;
+  } grounds[] = {{kPaper, kInk},
+                 {qRgb(255, 250, 205), kInk},
+                 {qRgb(255, 250, 205), Rgb(200, 0, 0)},
+                 {qRgb(0, 0, 0), kWhite}};
+  const GdiRect unclipped[] = {{16, 18, 561, 81}, {528, 54, 561, 81}, {0, 0, 561, 81}};
+  for (const QString& c : characters) {
+    for (const auto& [ground, ink] : grounds) {
+      for (const GdiRect& cell : unclipped) {
+        ExpectDrawnAsDrawTextDrawsIt(c, cell, PlainPaper(ground), ink);
+      }
+    }
+  }
+  // A spot in a cell's reach, and edges that cut the glyphs (on paper that goes on past
+  // them), after the cells were kept.
+  QImage spotted = PlainPaper(kPaper);
+  spotted.setPixel(17, 19, qRgb(250, 250, 250));
+  const QImage longer = PlainPaper(kPaper, kAreaHeight + 20);
+  for (const QString& c : characters) {
+    ExpectDrawnAsDrawTextDrawsIt(c, {16, 18, 561, 81}, spotted);
+    ExpectDrawnAsDrawTextDrawsIt(c, {560, 18, 561, 81}, longer);
+    ExpectDrawnAsDrawTextDrawsIt(c, {16, 72, 561, 81}, longer);
   }
 }
 
