@@ -28,14 +28,22 @@ uint8_t XInputOpcode(xcb_connection_t* connection) {
   return opcode;
 }
 
-// A click, or a window coming back onto the screen (a window held by the modal one,
-// restored from the task bar).
-bool MayAskForTheModalWindow(const QByteArray& eventType, void* message) {
+uint8_t TypeOf(const void* message) {
+  return static_cast<const xcb_generic_event_t*>(message)->response_type & ~kSentEventBit;
+}
+
+// Of a kind that a click or a window coming back onto the screen can be: every event of
+// the X server passes the filter, and most are let by on this alone.
+bool OfAKindToLookAt(const QByteArray& eventType, const void* message) {
   if (eventType != "xcb_generic_event_t") return false;
-  const auto* event = static_cast<const xcb_generic_event_t*>(message);
-  const uint8_t type = event->response_type & ~kSentEventBit;
-  if (type == XCB_BUTTON_PRESS || type == XCB_MAP_NOTIFY) return true;
-  if (type != XCB_GE_GENERIC) return false;
+  const uint8_t type = TypeOf(message);
+  return type == XCB_BUTTON_PRESS || type == XCB_MAP_NOTIFY || type == XCB_GE_GENERIC;
+}
+
+// Of those, a click, or a window coming back onto the screen (a window held by the modal
+// one, restored from the task bar); a generic event is a click of the input extension.
+bool MayAskForTheModalWindow(void* message) {
+  if (TypeOf(message) != XCB_GE_GENERIC) return true;
   const auto* generic = static_cast<const xcb_ge_generic_event_t*>(message);
   xcb_connection_t* connection = X11Connection();
   return connection && generic->extension == XInputOpcode(connection) &&
@@ -63,7 +71,8 @@ void MinimisedModalReturn::BringBackWhenMinimised() {
 }
 
 bool MinimisedModalReturn::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-  if (QApplication::activeModalWidget() && MayAskForTheModalWindow(eventType, message)) {
+  if (!OfAKindToLookAt(eventType, message)) return false;
+  if (QApplication::activeModalWidget() && MayAskForTheModalWindow(message)) {
     BringBackWhenMinimised();
   }
   return false;
