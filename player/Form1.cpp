@@ -8,6 +8,7 @@
 #include "Application.h"
 #include "Form1Layout.h"
 #include "HistoryView.h"
+#include "KeptCaptionLabel.h"
 #include "PlainLabel.h"
 #include "StageGeometry.h"
 #include "SurfaceView.h"
@@ -66,7 +67,8 @@ void Form1::BuildControls() {
   Label2->setLineWidth(1);
   SetColours(Label2, kBlack, kWhite, true);
 
-  msg0 = NewPlainLabel(QString(), this);
+  // The speaker's name is painted for every message: its label keeps the names laid out.
+  msg0 = new KeptCaptionLabel(this);
   PlaceAt(msg0, kMsg0);
   msg0->setFont(DesignFont(kPGothicFont, kSpeakerPoints, true));
   msg0->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -3,7 +3,6 @@
 // pixels changed.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QPainter>
 #include <QSet>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "Cp932.h"
 #include "Gdi.h"
 #include "PixelGrid.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -86,16 +86,10 @@ struct StoryTexts {
 
 StoryTexts ReadStory() {
   StoryTexts texts;
-  for (int chapter = 0; chapter <= 5; ++chapter) {
-    QFile file(QStringLiteral(MF_STORY_DIR "/dat/c%1").arg(chapter, 2, 10, QLatin1Char('0')));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-    for (const QString& line : FromCp932(file.readAll()).split(QStringLiteral("\r\n"))) {
-      if (!line.startsWith(u'8') && !line.startsWith(u'9')) continue;
-      const QStringList parts = line.split(u',');
-      for (qsizetype i = 3; i < parts.size(); ++i) {
-        if (!parts[i].isEmpty()) texts.lines.insert(parts[i]);
-        for (const QChar c : parts[i]) texts.characters.insert(QString(c));
-      }
+  for (const QStringList& parts : StoryMessages(QStringLiteral(MF_STORY_DIR))) {
+    for (qsizetype i = 3; i < parts.size(); ++i) {
+      if (!parts[i].isEmpty()) texts.lines.insert(parts[i]);
+      for (const QChar c : parts[i]) texts.characters.insert(QString(c));
     }
   }
   return texts;

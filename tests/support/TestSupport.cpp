@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include "Cp932.h"
 #include "RuntimeError.h"
 
 QString SettingsFilePath() {
@@ -115,4 +117,19 @@ QByteArray SilentWav(int ms) {
   out << quint32(samples.size());
   out.writeRawData(samples.constData(), static_cast<int>(samples.size()));
   return wav;
+}
+
+QList<QStringList> StoryMessages(const QString& storyDir) {
+  QList<QStringList> messages;
+  for (int chapter = 0; chapter <= 5; ++chapter) {
+    QFile file(QStringLiteral("%1/dat/c%2").arg(storyDir).arg(chapter, 2, 10, QLatin1Char('0')));
+    if (!file.open(QIODevice::ReadOnly)) {
+      ADD_FAILURE() << "no chapter script " << file.fileName().toStdString();
+      continue;
+    }
+    for (const QString& line : FromCp932(file.readAll()).split(QStringLiteral("\r\n"))) {
+      if (line.startsWith(u'8') || line.startsWith(u'9')) messages.append(line.split(u','));
+    }
+  }
+  return messages;
 }

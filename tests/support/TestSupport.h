@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -13,6 +15,11 @@ QByteArray SettingsFileContents();
 void WriteSettingsFile(const QByteArray& text);
 // Removes the settings file: the next read finds an empty store.
 void ClearSettingsStore();
+
+// The parts of every message line ("8" and "9" commands) of the six chapter scripts under
+// storyDir, split at every comma: the command, the balloon position, the speaker and the
+// lines of text.
+QList<QStringList> StoryMessages(const QString& storyDir);
 
 // A folder for one test's fixtures, removed with it.
 class FixtureDir {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLabel>
+
+#include "RasterText.h"
+
+// A label whose caption stands as it is at its top left, painted as QLabel paints it, but
+// laid out once for each caption rather than at every paint: the speaker's name is painted
+// anew for every message, and is most often a name it has shown before. A label set up
+// otherwise (another alignment, a frame, rich text, ...) is painted by QLabel itself.
+class KeptCaptionLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  explicit KeptCaptionLabel(QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool PaintedAsLaidOut() const;
+
+  raster::TextFont laidOut_;  // the captions laid out, in the label's font
+};

@@ -1,0 +1,86 @@
+// The speaker label keeps its captions laid out: painted, it shows every pixel a QLabel set
+// up the same way shows, at the display's every resolution.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLabel>
+#include <set>
+
+#include "Application.h"
+#include "KeptCaptionLabel.h"
+#include "TestSupport.h"
+
+namespace {
+
+// The speakers of the shipped story, and names a player or an edited script may bring.
+std::set<QString> Speakers() {
+  std::set<QString> speakers = {QStringLiteral("エルネオ"),
+                                QStringLiteral("A,B"),
+                                QStringLiteral("Kai"),
+                                QStringLiteral("ロシュフ・gj"),
+                                QStringLiteral("あいうえおかきくけこさしすせそたちつ"),
+                                QStringLiteral("  間 "),
+                                QStringLiteral("a\tb")};
+  for (const QStringList& parts : StoryMessages(QStringLiteral(MF_STORY_DIR))) {
+    if (parts.size() > 2) speakers.insert(parts[2]);
+  }
+  return speakers;
+}
+
+// A label as the game window sets up its speaker label.
+template <typename Label>
+void SetUpAsTheSpeaker(Label& label) {
+  label.setGeometry(0, 0, 169, 25);
+  label.setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 14.25, true));
+  label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  QPalette palette = label.palette();
+  palette.setColor(QPalette::WindowText, Qt::black);
+  palette.setColor(QPalette::Window, Qt::white);
+  label.setPalette(palette);
+  label.setAutoFillBackground(true);
+}
+
+QImage Painted(QWidget& label, qreal ratio) {
+  QImage image((QSizeF(label.size()) * ratio).toSize(), QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::red);
+  label.render(&image);
+  return image;
+}
+
+TEST(KeptCaptionLabel, ShowsEveryCaptionAsALabelShowsIt) {
+  QLabel plain;
+  plain.setTextFormat(Qt::PlainText);
+  KeptCaptionLabel kept;
+  SetUpAsTheSpeaker(plain);
+  SetUpAsTheSpeaker(kept);
+  const std::set<QString> speakers = Speakers();
+  ASSERT_GT(speakers.size(), 8u);
+  // Twice over, so that captions laid out before are painted too.
+  for (int round = 0; round < 2; ++round) {
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
+      for (const QString& speaker : speakers) {
+        plain.setText(speaker);
+        kept.setText(speaker);
+        ASSERT_EQ(Painted(kept, ratio), Painted(plain, ratio))
+            << speaker.toStdString() << " at " << ratio;
+      }
+    }
+  }
+}
+
+// Set up otherwise than at its top left with no frame, it is a label like any other.
+TEST(KeptCaptionLabel, SetUpOtherwiseIsPaintedAsALabel) {
+  QLabel plain;
+  plain.setTextFormat(Qt::PlainText);
+  KeptCaptionLabel kept;
+  for (QLabel* label : {&plain, static_cast<QLabel*>(&kept)}) {
+    SetUpAsTheSpeaker(*label);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setText(QStringLiteral("ロシュフ"));
+  }
+  EXPECT_EQ(Painted(kept, 1), Painted(plain, 1));
+}
+
+}  // namespace
