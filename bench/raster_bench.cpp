@@ -18,6 +18,7 @@
 #include "DrawEffect.h"
 #include "GameState.h"
 #include "Gdi.h"
+#include "PackedPicture.h"
 #include "Picture.h"
 #include "RasterKeyedRows.h"
 #include "Surface.h"
@@ -149,6 +150,27 @@ void BM_MirroredSpriteUnpackedFirst(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MirroredSpriteUnpackedFirst);
+
+// A sprite's first show: its file read and decoded, and its pixels kept packed. GIF files
+// are read straight to their indexes; for comparison, read to 32-bit pixels by Qt and
+// packed after.
+const QString kSpriteFile = QStringLiteral(MF_STORY_DIR "/img/qa01");
+
+void BM_SpriteFirstReadToIndexes(benchmark::State& state) {
+  for (auto _ : state) {
+    const PackedPicture packed(LoadPictureAsIndexes(kSpriteFile));
+    benchmark::DoNotOptimize(packed.Packed());
+  }
+}
+BENCHMARK(BM_SpriteFirstReadToIndexes);
+
+void BM_SpriteFirstReadByQtAndPacked(benchmark::State& state) {
+  for (auto _ : state) {
+    const PackedPicture packed(LoadPicture(kSpriteFile));
+    benchmark::DoNotOptimize(packed.Packed());
+  }
+}
+BENCHMARK(BM_SpriteFirstReadByQtAndPacked);
 
 // The pictures the keyed 600 x 400 draw is measured on, as the game draws them. Sprites and
 // event pictures are read from the story's pictures beside the program (build/img).

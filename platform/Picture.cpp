@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "DataFile.h"
+#include "GifIndexes.h"
 #include "IconDirectory.h"
 #include "RuntimeError.h"
 
@@ -215,7 +216,9 @@ void CheckPictureFile(const QString& path) {
   }
 }
 
-Picture LoadPicture(const QString& path) {
+namespace {
+
+Picture Load(const QString& path, bool gifAsIndexes) {
   const std::optional<QByteArray> bytes = ReadDataFile(path, kMostPictureBytesOnDisk);
   if (!bytes) throw RuntimeError(RuntimeError::kFileNotFound, path);
   QBuffer buffer;
@@ -234,7 +237,20 @@ Picture LoadPicture(const QString& path) {
   if (TooLarge(reader.size(), kMostPicturePixels)) {
     InvalidPicture(path, QStringLiteral("画像が大きすぎます。"));
   }
+  if (gifAsIndexes && format == "gif") {
+    if (std::optional<QImage> indexes = GifIndexes(*bytes)) return Picture::FromIndexed(*indexes);
+  }
   const QImage image = reader.read();
   if (image.isNull()) InvalidPicture(path);
   return Picture::FromBitmap(CreateBitmapFromImage(image));
+}
+
+}  // namespace
+
+Picture LoadPicture(const QString& path) {
+  return Load(path, false);
+}
+
+Picture LoadPictureAsIndexes(const QString& path) {
+  return Load(path, true);
 }

@@ -47,6 +47,9 @@ class Picture {
 // that is none of those formats, or that would cost more to decode than any picture may
 // (too many pixels or icon images), is error 481.
 Picture LoadPicture(const QString& path);
+// The same, but a GIF whose pixels are exactly its colour table's comes as its indexes
+// (Picture::FromIndexed), read straight from the file: for a picture that is kept so.
+Picture LoadPictureAsIndexes(const QString& path);
 
 // Raises what LoadPicture would for a missing file or one that says it is no picture, or
 // too large a one, without decoding it. A file that says it is a picture but whose pixels

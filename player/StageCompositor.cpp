@@ -123,6 +123,6 @@ void LoadSpriteRoster(Stage& stage, const QString& list) {
     const QString path = SpritePicturePath(id);
     CheckPictureFile(path);
     CharaSurface(stage, i).SetPictureOnFirstUse(
-        LoadOnceKeepPacked([path] { return LoadPicture(path); }));
+        LoadOnceKeepPacked([path] { return LoadPictureAsIndexes(path); }));
   }
 }

@@ -1,0 +1,189 @@
+// Sprites are read from their GIF files straight to their colour indexes by giflib. Whatever
+// the file, what the game then has is what Qt's GIF reader gives: the same pixels, or the
+// same error. The fixtures are written with giflib's encoder, in the shapes GIF files take.
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <variant>
+
+#include "Picture.h"
+#include "RuntimeError.h"
+
+namespace {
+
+struct GifShape {
+  const char* what;
+  int screenWidth, screenHeight;
+  int left, top, width, height;
+  bool interlaced = false;
+  int globalColours = 256;  // 0: no global table
+  int localColours = 0;     // 0: no local table
+  int transparentIndex = -1;
+  int frames = 1;
+  bool keptAsIndexes = true;  // whether the game reads it straight to its indexes
+};
+
+ColorMapObject* RandomColours(int count, QRandomGenerator& random) {
+  std::vector<GifColorType> colours(static_cast<size_t>(count));
+  for (GifColorType& c : colours) {
+    c = {GifByteType(random.bounded(256)), GifByteType(random.bounded(256)),
+         GifByteType(random.bounded(256))};
+  }
+  colours[0] = {255, 0, 128};  // the key
+  return GifMakeMapObject(count, colours.data());
+}
+
+// The rows of an image of the given height in the order a file holds them.
+std::vector<int> RowOrder(int height, bool interlaced) {
+  std::vector<int> rows;
+  if (!interlaced) {
+    for (int y = 0; y < height; ++y) rows.push_back(y);
+    return rows;
+  }
+  for (auto [first, every] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}}) {
+    for (int y = first; y < height; y += every) rows.push_back(y);
+  }
+  return rows;
+}
+
+QByteArray WriteGif(const GifShape& shape, const QString& path, QRandomGenerator& random) {
+  int error = 0;
+  GifFileType* gif = EGifOpenFileName(QFile::encodeName(path).constData(), false, &error);
+  EXPECT_NE(gif, nullptr);
+  if (gif == nullptr) return {};
+  EGifSetGifVersion(gif, shape.transparentIndex >= 0 || shape.frames > 1);
+  ColorMapObject* global =
+      shape.globalColours ? RandomColours(shape.globalColours, random) : nullptr;
+  EGifPutScreenDesc(gif, shape.screenWidth, shape.screenHeight, 8, 0, global);
+  for (int frame = 0; frame < shape.frames; ++frame) {
+    if (shape.transparentIndex >= 0) {
+      const GifByteType control[4] = {1, 0, 0, GifByteType(shape.transparentIndex)};
+      EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control);
+    }
+    ColorMapObject* local =
+        shape.localColours ? RandomColours(shape.localColours, random) : nullptr;
+    EGifPutImageDesc(gif, shape.left, shape.top, shape.width, shape.height, shape.interlaced,
+                     local);
+    const int colours = shape.localColours ? shape.localColours : shape.globalColours;
+    std::vector<GifPixelType> row(static_cast<size_t>(shape.width));
+    for (int y : RowOrder(shape.height, shape.interlaced)) {
+      for (int x = 0; x < shape.width; ++x) {
+        // Runs of the key and of one colour, and noise, as a sprite's rows have.
+        row[size_t(x)] = GifPixelType(x < shape.width / 3 ? 0
+                                      : x % 5 == 0        ? y % colours
+                                                          : random.bounded(colours));
+      }
+      EGifPutLine(gif, row.data(), shape.width);
+    }
+    GifFreeMapObject(local);
+  }
+  GifFreeMapObject(global);
+  EGifCloseFile(gif, &error);
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  return file.readAll();
+}
+
+// What loading gives: the error's number, or the 32-bit pixels.
+using Outcome = std::variant<int, QImage>;
+
+template <typename Load>
+Outcome OutcomeOf(const Load& load, const QString& path) {
+  try {
+    const Picture picture = load(path);
+    return picture.Bitmap()->image;
+  } catch (const RuntimeError& error) {
+    return error.number();
+  }
+}
+
+std::string Describe(const Outcome& outcome) {
+  if (std::holds_alternative<int>(outcome)) {
+    return "error " + std::to_string(std::get<int>(outcome));
+  }
+  const QImage& image = std::get<QImage>(outcome);
+  return std::to_string(image.width()) + "x" + std::to_string(image.height()) + " pixels";
+}
+
+::testing::AssertionResult ReadAsQtReadsIt(const QString& path) {
+  const Outcome qt = OutcomeOf(LoadPicture, path);
+  const Outcome ours = OutcomeOf(LoadPictureAsIndexes, path);
+  if (qt == ours) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "Qt gives " << Describe(qt) << ", giflib " << Describe(ours) << " (or other pixels)";
+}
+
+const GifShape kShapes[] = {
+    {"a sprite's shape", 40, 24, 0, 0, 40, 24},
+    {"interlaced", 37, 29, 0, 0, 37, 29, true},
+    {"a local table", 20, 9, 0, 0, 20, 9, false, 256, 16},
+    {"a local table alone, interlaced", 21, 11, 0, 0, 21, 11, true, 0, 64},
+    {"two colours", 9, 3, 0, 0, 9, 3, false, 2},
+    {"two frames", 12, 8, 0, 0, 12, 8, false, 256, 0, -1, 2},
+    {"a transparent colour", 16, 10, 0, 0, 16, 10, false, 256, 0, 0, 1, false},
+    {"an image smaller than its screen", 30, 20, 3, 2, 20, 12, false, 256, 0, -1, 1, false},
+};
+
+class GifIndexes : public ::testing::Test {
+ protected:
+  QString PathOf(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+  QTemporaryDir dir;
+  QRandomGenerator random{81};
+};
+
+TEST_F(GifIndexes, GiveQtsPixelsForEveryShapeOfFile) {
+  for (const GifShape& shape : kShapes) {
+    const QString path = PathOf("picture");
+    WriteGif(shape, path, random);
+    EXPECT_TRUE(ReadAsQtReadsIt(path)) << shape.what;
+    EXPECT_EQ(LoadPictureAsIndexes(path).Indexed() != nullptr, shape.keptAsIndexes) << shape.what;
+  }
+}
+
+// Cut short anywhere, or with any byte changed, a file gives what Qt's reader gives of it:
+// the same pixels where it reads one, the same error where it does not.
+TEST_F(GifIndexes, GiveQtsPixelsOrErrorForABrokenFile) {
+  for (const GifShape& shape : {kShapes[1], kShapes[3]}) {
+    const QByteArray whole = WriteGif(shape, PathOf("whole"), random);
+    ASSERT_FALSE(whole.isEmpty());
+    const QString path = PathOf("broken");
+    const auto write = [&path](const QByteArray& bytes) {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(bytes);
+    };
+    for (qsizetype length = 0; length < whole.size(); ++length) {
+      write(whole.left(length));
+      ASSERT_TRUE(ReadAsQtReadsIt(path)) << shape.what << ", the first " << length << " bytes";
+    }
+    for (qsizetype at = 0; at < whole.size(); ++at) {
+      for (char change : {char(0x01), char(0x80), char(0xFF)}) {
+        QByteArray bytes = whole;
+        bytes[at] = char(bytes[at] ^ change);
+        write(bytes);
+        ASSERT_TRUE(ReadAsQtReadsIt(path)) << shape.what << ", byte " << at << " changed";
+      }
+    }
+  }
+}
+
+TEST(GifIndexesOfTheStory, EverySpriteIsReadToItsIndexesWithQtsPixels) {
+  const QDir pictures(QStringLiteral(MF_STORY_DIR "/img"));
+  int sprites = 0;
+  for (const QString& name : pictures.entryList({QStringLiteral("q*")}, QDir::Files)) {
+    const QString path = pictures.filePath(name);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    if (!file.peek(4).startsWith("GIF8")) continue;
+    ++sprites;
+    EXPECT_TRUE(ReadAsQtReadsIt(path)) << name.toStdString();
+    EXPECT_NE(LoadPictureAsIndexes(path).Indexed(), nullptr) << name.toStdString();
+  }
+  EXPECT_GT(sprites, 0);
+}
+
+}  // namespace
