@@ -1,5 +1,6 @@
 #include "RasterText.h"
 
+#include <QRawFont>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
@@ -53,6 +54,31 @@ LaidOutText LayOut(const QString& text, const QFont& font) {
   for (const QGlyphRun& run : laid.runs) ink |= run.boundingRect();
   laid.reach =
       ink.toAlignedRect().adjusted(-kInkOverhang, -kInkOverhang, kInkOverhang, kInkOverhang);
+  return laid;
+}
+
+// A character of the font's own whose ink stands within its advance, laid out alone, is
+// that glyph on the baseline at the origin, and its extent the glyph's advance by the
+// line's height: found without shaping, which is most of what laying out a character the
+// first time costs. Nothing for any other text, which is shaped as drawText shapes it.
+std::optional<LaidOutText> LaidOutAlone(const QString& text, const QRawFont& font) {
+  if (text.size() != 1 || text.front().isSurrogate() || !font.isValid()) return std::nullopt;
+  const QList<quint32> glyphs = font.glyphIndexesForString(text);
+  if (glyphs.size() != 1 || glyphs.front() == 0) return std::nullopt;
+  const qreal advance = font.advancesForGlyphIndexes(glyphs).value(0).x();
+  if (font.boundingRect(glyphs.front()).right() > advance) return std::nullopt;
+  QGlyphRun run;
+  run.setRawFont(font);
+  run.setGlyphIndexes(glyphs);
+  run.setPositions({QPointF(0, font.ascent())});
+  run.setBoundingRect(QRectF(0, 0, advance, font.ascent() + font.descent()));
+  const QRectF extent(0, 0, advance, std::ceil(font.ascent() + font.descent()));
+  LaidOutText laid;
+  laid.runs = {run};
+  laid.extent = extent.toAlignedRect();
+  laid.reach = (extent | run.boundingRect())
+                   .toAlignedRect()
+                   .adjusted(-kInkOverhang, -kInkOverhang, kInkOverhang, kInkOverhang);
   return laid;
 }
 
@@ -165,9 +191,13 @@ const LaidOutText* TextFont::LaidOut(const QString& text, QPainter& painter) {
     // so that the font engines it finds for its scripts are found once, not for each text.
     painter.setFont(font_);
     resolved_ = painter.font();
+    glyphs_ = QRawFont::fromFont(resolved_);
   }
   auto found = laidOut_.constFind(text);
-  if (found == laidOut_.constEnd()) found = laidOut_.insert(text, LayOut(text, resolved_));
+  if (found == laidOut_.constEnd()) {
+    std::optional<LaidOutText> alone = LaidOutAlone(text, glyphs_);
+    found = laidOut_.insert(text, alone ? std::move(*alone) : LayOut(text, resolved_));
+  }
   return &found.value();
 }
 

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QPainter>
+#include <QRawFont>
 #include <QRect>
 #include <QString>
 
@@ -69,8 +70,9 @@ class TextFont {
 
  private:
   QFont font_;
-  int dpi_ = 0;     // the resolution the texts were laid out at, 0 for none yet
-  QFont resolved_;  // font_ as a painter at that resolution draws in it
+  int dpi_ = 0;      // the resolution the texts were laid out at, 0 for none yet
+  QFont resolved_;   // font_ as a painter at that resolution draws in it
+  QRawFont glyphs_;  // the glyphs of resolved_'s own font
   QHash<QString, LaidOutText> laidOut_;
   DrawnCells cells_;
   TextScratch scratch_;

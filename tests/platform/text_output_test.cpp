@@ -148,6 +148,30 @@ TEST_F(TextOutputTest, EveryCharacterOfTheStoryIsDrawnAsDrawTextDrawsIt) {
   }
 }
 
+// Every character code page 932 holds, drawn alone: a character the font has a glyph for is
+// laid out without shaping, and must stand exactly where shaping would have put it.
+TEST_F(TextOutputTest, EveryCharacterOfTheCodePageIsDrawnAsDrawTextDrawsIt) {
+  std::set<QString> characters;
+  const auto add = [&characters](QByteArray bytes) {
+    const QString text = FromCp932(bytes);
+    if (text.size() == 1) characters.insert(text);
+  };
+  for (int single = 0x20; single <= 0xDF; ++single) add(QByteArray(1, static_cast<char>(single)));
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (lead >= 0xA0 && lead < 0xE0) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      if (trail != 0x7F) add(QByteArray(1, static_cast<char>(lead)) + static_cast<char>(trail));
+    }
+  }
+  ASSERT_GT(characters.size(), 7000u);
+  for (const qreal ratio : {1.0, 2.0}) {
+    for (const QString& c : characters) {
+      ExpectDrawnAsDrawTextDrawsIt(c, {16, 18, 561, 81}, ratio);
+      if (HasFailure()) return;
+    }
+  }
+}
+
 TEST_F(TextOutputTest, WholeLinesAndTextsWithRulesOfTheirOwnAreDrawnAsDrawTextDrawsThem) {
   for (const QString& line : ReadStory().lines) {
     for (const qreal ratio : {1.0, 2.0})
