@@ -57,6 +57,15 @@ LaidOutText LayOut(const QString& text, const QFont& font) {
   return laid;
 }
 
+// The line's height in whole pixels, rounded up by hand: characters are first laid out here
+// from the first message on, and libm's ceil would bring into memory a part of libm that
+// nothing else needs by then (64 KB with the kernel's fault-around).
+int LineHeightOf(const QRawFont& font) {
+  const qreal height = font.ascent() + font.descent();
+  const int whole = static_cast<int>(height);
+  return whole < height ? whole + 1 : whole;
+}
+
 // A character of the font's own whose ink stands within its advance, laid out alone, is
 // that glyph on the baseline at the origin, and its extent the glyph's advance by the
 // line's height: found without shaping, which is most of what laying out a character the
@@ -72,7 +81,7 @@ std::optional<LaidOutText> LaidOutAlone(const QString& text, const QRawFont& fon
   run.setGlyphIndexes(glyphs);
   run.setPositions({QPointF(0, font.ascent())});
   run.setBoundingRect(QRectF(0, 0, advance, font.ascent() + font.descent()));
-  const QRectF extent(0, 0, advance, std::ceil(font.ascent() + font.descent()));
+  const QRectF extent(0, 0, advance, LineHeightOf(font));
   LaidOutText laid;
   laid.runs = {run};
   laid.extent = extent.toAlignedRect();
