@@ -386,13 +386,18 @@ void BM_KeyedEventPictureByTheSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyedEventPictureByTheSteps);
 
+// The message area's font, as the game window gives it.
+void UseMessageFont(Surface& text) {
+  QFont font(QStringLiteral("IPAGothic"));
+  font.setPixelSize(kTextPixels);
+  text.SetFont(font);
+}
+
 // One character typed into the message area as the renderer types it: converted to code
 // page 932 and drawn into its cell.
 void BM_TypeCharacter(benchmark::State& state) {
   Surface text(kTextWidth, kTextHeight, kWhite);
-  QFont font(QStringLiteral("IPAGothic"));
-  font.setPixelSize(kTextPixels);
-  text.SetFont(font);
+  UseMessageFont(text);
   const QByteArray character = ToCp932(QStringLiteral("時"));
   int cell = 0;
   for (auto _ : state) {
@@ -408,9 +413,7 @@ BENCHMARK(BM_TypeCharacter);
 // the clear and 28 characters, each drawn into its cell.
 void BM_TypeLineAfterClear(benchmark::State& state) {
   Surface text(kTextWidth, kTextHeight, kWhite);
-  QFont font(QStringLiteral("IPAGothic"));
-  font.setPixelSize(kTextPixels);
-  text.SetFont(font);
+  UseMessageFont(text);
   const QString line =
       QStringLiteral("旧市街の坂道は、傾いた陽に赤く染まっていた。……オーバン時計店");
   std::vector<QByteArray> characters;
@@ -434,9 +437,7 @@ BENCHMARK(BM_TypeLineAfterClear);
 // out anew (Qt keeps the glyphs themselves once drawn).
 void BM_TypeNewCharacter(benchmark::State& state) {
   Surface text(kTextWidth, kTextHeight, kWhite);
-  QFont font(QStringLiteral("IPAGothic"));
-  font.setPixelSize(kTextPixels);
-  text.SetFont(font);
+  UseMessageFont(text);
   std::vector<QByteArray> characters;
   for (int lead = 0x88; lead <= 0x9F; ++lead) {
     for (int trail = 0x40; trail <= 0xFC; ++trail) {
