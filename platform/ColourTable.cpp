@@ -1,46 +1,18 @@
 #include "ColourTable.h"
 
-#include <QList>
-#include <array>
-#include <cstddef>
-
-namespace {
-
-constexpr int kMostColours = 256;
-
-// The colours of a picture's pixels and the index of each in the table, found through a
-// small hash table, since pictures are read a pixel at a time and windows and the stage
-// wait for them.
-class ColourIndex {
- public:
-  // The colour's index, a new one if need be; nothing once the table is full.
-  std::optional<uchar> Of(QRgb colour) {
-    std::size_t slot = Hash(colour);
-    while (used_[slot]) {
-      if (colours_[slot] == colour) return indexes_[slot];
-      slot = (slot + 1) % kSlots;
-    }
-    if (table_.size() == kMostColours) return std::nullopt;
-    used_[slot] = true;
-    colours_[slot] = colour;
-    indexes_[slot] = static_cast<uchar>(table_.size());
-    table_.append(colour);
-    return indexes_[slot];
+std::optional<uchar> ColourIndex::Of(QRgb colour) {
+  std::size_t slot = Hash(colour);
+  while (used_[slot]) {
+    if (colours_[slot] == colour) return indexes_[slot];
+    slot = (slot + 1) % kSlots;
   }
-  const QList<QRgb>& Colours() const { return table_; }
-
- private:
-  // Twice the most colours, so that a probe ends soon.
-  static constexpr std::size_t kSlots = 2 * kMostColours;
-  static std::size_t Hash(QRgb colour) { return (colour * 2654435761u) >> 23 & (kSlots - 1); }
-
-  std::array<bool, kSlots> used_{};
-  std::array<QRgb, kSlots> colours_{};
-  std::array<uchar, kSlots> indexes_{};
-  QList<QRgb> table_;
-};
-
-}  // namespace
+  if (table_.size() == kMostColours) return std::nullopt;
+  used_[slot] = true;
+  colours_[slot] = colour;
+  indexes_[slot] = static_cast<uchar>(table_.size());
+  table_.append(colour);
+  return indexes_[slot];
+}
 
 std::optional<QImage> WithColourTable(const QImage& picture) {
   const QImage::Format format = picture.format();

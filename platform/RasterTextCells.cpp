@@ -1,50 +1,12 @@
 #include "RasterTextCells.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
 #include <utility>
 
+#include "ColourTable.h"
 #include "RasterBitmap.h"
 
 namespace raster {
-
-namespace {
-
-// A byte tells this many colours apart.
-constexpr qsizetype kMostColours = 256;
-
-// The colours met so far and the index of each, found by a small open hash rather than a
-// search of the list for every pixel.
-class ColourIndices {
- public:
-  ColourIndices() { slots_.fill(kNone); }
-
-  // The index of colour, a new one when it is new; nothing when a byte can tell no more.
-  std::optional<uchar> Of(QRgb colour) {
-    size_t slot = (colour * kSpread >> kSpreadShift) % kSlots;
-    while (slots_[slot] != kNone) {
-      if (colours_[slots_[slot]] == colour) return static_cast<uchar>(slots_[slot]);
-      slot = (slot + 1) % kSlots;
-    }
-    if (count_ == kMostColours) return std::nullopt;
-    colours_[count_] = colour;
-    slots_[slot] = static_cast<int16_t>(count_);
-    return static_cast<uchar>(count_++);
-  }
-  QList<QRgb> Colours() const { return QList<QRgb>(colours_.begin(), colours_.begin() + count_); }
-
- private:
-  static constexpr size_t kSlots = 2 * kMostColours;  // never more than half full
-  static constexpr uint32_t kSpread = 2654435761u;    // Knuth's multiplicative hash
-  static constexpr int kSpreadShift = 16;
-  static constexpr int16_t kNone = -1;
-  std::array<QRgb, kMostColours> colours_;
-  std::array<int16_t, kSlots> slots_;
-  qsizetype count_ = 0;
-};
-
-}  // namespace
 
 std::optional<QRgb> GroundOf(const QImage& image, const QRect& area) {
   if (area.isEmpty() || !image.rect().contains(area)) return std::nullopt;
@@ -64,7 +26,7 @@ std::optional<DrawnCell> CellOf(const QImage& image, const QRect& changed, QPoin
   cell.changed = changed.translated(-origin);
   cell.indices.resize(static_cast<qsizetype>(changed.width()) * changed.height());
   auto* index = reinterpret_cast<uchar*>(cell.indices.data());
-  ColourIndices indices;
+  ColourIndex indices;
   for (int y = changed.top(); y <= changed.bottom(); ++y) {
     const QRgb* row = ColourRow(image, y) + changed.left();
     for (int x = 0; x < changed.width(); ++x) {
