@@ -105,10 +105,6 @@ const QImage& StandardIconImage(const QList<QImage>& images) {
   return *best;
 }
 
-}  // namespace
-
-namespace {
-
 std::shared_ptr<GdiBitmap> Owned(HBITMAP bitmap) {
   return std::shared_ptr<GdiBitmap>(bitmap, [](HBITMAP b) { DeleteObject(b); });
 }

@@ -92,12 +92,14 @@ class WavSamples {
 
 // The default sound: a short two-note chime of our own, made once, at the story's own
 // rate and in mono, so that the device opened for the story's sounds plays it as it is.
+constexpr SampleFormat kChimeFormat{22050, AUDIO_S16SYS, 1};
+
 const Samples& DefaultChime() {
   static const std::vector<Sint16> chime = [] {
     constexpr double kNotes[] = {1318.51, 1046.50};  // E6 then C6
     constexpr double kNoteSeconds = 0.18;
     constexpr double kAttackSeconds = 0.0018;
-    constexpr int kRate = 22050;
+    constexpr int kRate = kChimeFormat.rate;
     const int noteFrames = static_cast<int>(kNoteSeconds * kRate);
     std::vector<Sint16> samples;
     for (double frequency : kNotes) {
@@ -111,10 +113,9 @@ const Samples& DefaultChime() {
     return samples;
   }();
   static const Samples samples = [] {
-    const SampleFormat format{22050, AUDIO_S16SYS, 1};
     const auto size = static_cast<Uint32>(chime.size() * sizeof(Sint16));
-    return Samples{format, reinterpret_cast<const Uint8*>(chime.data()), size,
-                   PlayingMs(size, format)};
+    return Samples{kChimeFormat, reinterpret_cast<const Uint8*>(chime.data()), size,
+                   PlayingMs(size, kChimeFormat)};
   }();
   return samples;
 }
