@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QLabel>
+#include "KeptCaptionLabel.h"
 
 // A label that takes the mouse: a click on it emits Clicked and never falls through to
-// the control beneath. Its caption is shown as it stands, never read as markup.
-class ClickLabel : public QLabel {
+// the control beneath. Its caption is shown as it stands, never read as markup, and kept
+// laid out.
+class ClickLabel : public KeptCaptionLabel {
   Q_OBJECT
  public:
-  explicit ClickLabel(QWidget* parent = nullptr) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+  explicit ClickLabel(QWidget* parent = nullptr) : KeptCaptionLabel(parent) {}
 
  signals:
   void Clicked();

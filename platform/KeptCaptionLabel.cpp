@@ -26,9 +26,10 @@ KeptCaptionLabel::KeptCaptionLabel(QWidget* parent) : QLabel(parent) {
 bool KeptCaptionLabel::PaintedAsLaidOut() const {
   constexpr Qt::TextInteractionFlags kTextControl =
       Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable;
-  return !text().isEmpty() && textFormat() == Qt::PlainText &&
-         alignment() == (Qt::AlignLeft | Qt::AlignTop) && frameShape() == QFrame::NoFrame &&
-         margin() == 0 && indent() <= 0 && !wordWrap() &&
+  const bool atTheLeft = alignment() == (Qt::AlignLeft | Qt::AlignTop) ||
+                         alignment() == (Qt::AlignLeft | Qt::AlignVCenter);
+  return !text().isEmpty() && textFormat() == Qt::PlainText && atTheLeft &&
+         frameShape() == QFrame::NoFrame && margin() == 0 && indent() <= 0 && !wordWrap() &&
          (textInteractionFlags() & kTextControl) == 0 && buddy() == nullptr && isEnabled() &&
          layoutDirection() == Qt::LeftToRight && !text().isRightToLeft() &&
          DrawsPlainItemText(style());
@@ -44,5 +45,9 @@ void KeptCaptionLabel::paintEvent(QPaintEvent* event) {
     return QLabel::paintEvent(event);
   }
   painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
-  for (const QGlyphRun& run : laid->runs) painter.drawGlyphRun(contentsRect().topLeft(), run);
+  const QRect box = contentsRect();
+  QPointF origin = box.topLeft();
+  // Centred as drawText centres a line: by half of what the box has to spare, unrounded.
+  if (alignment() & Qt::AlignVCenter) origin.ry() += (box.height() - laid->height) / 2;
+  for (const QGlyphRun& run : laid->runs) painter.drawGlyphRun(origin, run);
 }

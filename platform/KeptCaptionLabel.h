@@ -4,10 +4,11 @@
 
 #include "RasterText.h"
 
-// A label whose caption stands as it is at its top left, painted as QLabel paints it, but
-// laid out once for each caption rather than at every paint: the speaker's name is painted
-// anew for every message, and is most often a name it has shown before. A label set up
-// otherwise (another alignment, a frame, rich text, ...) is painted by QLabel itself.
+// A label whose caption stands as it is at its left, at the top or centred between top and
+// bottom, painted as QLabel paints it, but laid out once for each caption rather than at
+// every paint: the speaker's name and the "next" mark are painted anew for every message,
+// and are most often captions shown before. A label set up otherwise (another alignment, a
+// frame, rich text, ...) is painted by QLabel itself.
 class KeptCaptionLabel : public QLabel {
   Q_OBJECT
 

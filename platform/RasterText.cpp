@@ -50,6 +50,7 @@ LaidOutText LayOut(const QString& text, const QFont& font) {
   laid.runs = layout.glyphRuns();
   const QRectF extent(0, 0, line.naturalTextWidth(), line.height());
   laid.extent = extent.toAlignedRect();
+  laid.height = line.ascent() + line.descent();
   QRectF ink = extent;
   for (const QGlyphRun& run : laid.runs) ink |= run.boundingRect();
   laid.reach =
@@ -85,6 +86,7 @@ std::optional<LaidOutText> LaidOutAlone(const QString& text, const QRawFont& fon
   LaidOutText laid;
   laid.runs = {run};
   laid.extent = extent.toAlignedRect();
+  laid.height = font.ascent() + font.descent();
   laid.reach = (extent | run.boundingRect())
                    .toAlignedRect()
                    .adjusted(-kInkOverhang, -kInkOverhang, kInkOverhang, kInkOverhang);

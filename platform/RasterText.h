@@ -22,8 +22,9 @@ namespace raster {
 // A text laid out on one line from the origin, as drawText lays it out.
 struct LaidOutText {
   QList<QGlyphRun> runs;
-  QRect extent;  // the rectangle drawText answers it drew, from the origin
-  QRect reach;   // where its ink may fall, from the origin
+  QRect extent;      // the rectangle drawText answers it drew, from the origin
+  QRect reach;       // where its ink may fall, from the origin
+  qreal height = 0;  // the line's height as drawText centres it, not rounded
 };
 
 // Where a text of a few characters is drawn before its pixels go into a bitmap: a small

@@ -69,6 +69,37 @@ TEST(KeptCaptionLabel, ShowsEveryCaptionAsALabelShowsIt) {
   }
 }
 
+// The "next" mark as the game window sets it up: centred between top and bottom (a label's
+// own alignment), in a box fitted to it or taller by an odd or even number of pixels, drawn
+// over whatever lies beneath; and the speakers so too.
+TEST(KeptCaptionLabel, ShowsACaptionCentredBetweenTopAndBottomAsALabelShowsIt) {
+  QLabel plain;
+  plain.setTextFormat(Qt::PlainText);
+  KeptCaptionLabel kept;
+  std::set<QString> captions = Speakers();
+  captions.insert(QStringLiteral("▼"));
+  for (const QString& caption : captions) {
+    for (QLabel* label : {&plain, static_cast<QLabel*>(&kept)}) {
+      label->setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 12, true));
+      QPalette palette = label->palette();
+      palette.setColor(QPalette::WindowText, QColor(33, 94, 218));
+      label->setPalette(palette);
+      label->setText(caption);
+      label->adjustSize();
+    }
+    ASSERT_EQ(kept.alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    const QSize fitted = plain.size();
+    for (const int taller : {0, 1, 2, 9}) {
+      plain.resize(fitted + QSize(0, taller));
+      kept.resize(fitted + QSize(0, taller));
+      for (const qreal ratio : {1.0, 1.5, 2.0}) {
+        ASSERT_EQ(Painted(kept, ratio), Painted(plain, ratio))
+            << caption.toStdString() << " " << taller << " pixels taller at " << ratio;
+      }
+    }
+  }
+}
+
 // Set up otherwise than at its top left with no frame, it is a label like any other.
 TEST(KeptCaptionLabel, SetUpOtherwiseIsPaintedAsALabel) {
   QLabel plain;
