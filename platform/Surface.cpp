@@ -163,6 +163,13 @@ void Surface::Cls() {
   Refresh();
 }
 
+void Surface::ClsShownWithEvents() {
+  if (!repaintLater_) return Cls();
+  LoadPending();
+  FillWithBackColor();
+  repaintLater_();
+}
+
 void Surface::Refresh() {
   if (repaintNow_) repaintNow_();
 }

@@ -46,6 +46,10 @@ class Surface {
 
   // Fills the image with the background colour; shown at once.
   void Cls();
+  // The same, shown when queued events next run rather than at once, for a caller that lets
+  // them run before anything else can be seen: what else it changes meanwhile is then shown
+  // with it, in one repaint.
+  void ClsShownWithEvents();
   // Shows the image as it is now, synchronously.
   void Refresh();
   // The same for the part of the image that area covers, when only that has changed.
@@ -73,6 +77,10 @@ class Surface {
   // And how to repaint a part of it, in the image's pixels.
   void SetAreaRepaint(std::function<void(const QRect&)> repaintArea) {
     repaintArea_ = std::move(repaintArea);
+  }
+  // And how to have it repainted when queued events next run (QWidget::update).
+  void SetLaterRepaint(std::function<void()> repaintLater) {
+    repaintLater_ = std::move(repaintLater);
   }
 
  private:
@@ -107,4 +115,5 @@ class Surface {
   std::function<Picture()> reload_;  // what gives the picture again once released
   std::function<void()> repaintNow_;
   std::function<void(const QRect&)> repaintArea_;
+  std::function<void()> repaintLater_;
 };

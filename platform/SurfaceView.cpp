@@ -41,6 +41,9 @@ SurfaceView::SurfaceView(Surface& surface, Border border, QWidget* parent)
   surface_.SetAreaRepaint([view = QPointer<SurfaceView>(this)](const QRect& area) {
     if (view) view->repaint(view->ViewArea(area));
   });
+  surface_.SetLaterRepaint([view = QPointer<SurfaceView>(this)] {
+    if (view) view->update();
+  });
 }
 
 QRect SurfaceView::ViewArea(const QRect& area) const {

@@ -77,7 +77,9 @@ void Form1::StopPlaybackTimers() {
 void Form1::AdvanceStory() {
   tm_Auto->SetEnabled(false);
   msg0->setText(QString());
-  msg1.Cls();
+  // Nothing can be seen before events run below, when the cleared area is shown together
+  // with the label, the marks and the balloon cleared with it.
+  msg1.ClsShownWithEvents();
   SetAccessibleText(msg1View, QString());
   lbl_Next->hide();
   SetKeyPreview(false);

@@ -982,6 +982,24 @@ TEST(SurfaceView, RefreshAndClsRepaintAtOnce) {
   EXPECT_EQ(counter.paints, 2);
 }
 
+// Cleared to be shown with the next events, the view is repainted then, once, whole.
+TEST(SurfaceView, AClearShownWithEventsRepaintsWhenTheyRun) {
+  Surface surface(6, 4, ColourOf('r'));
+  SurfaceView view(surface, SurfaceView::Border::None);
+  view.show();
+  QCoreApplication::processEvents();
+  surface.hDC();  // drawn on: the clear has pixels to let go
+  surface.SetBackColor(ColourOf('g'));
+  PaintCounter counter;
+  view.installEventFilter(&counter);
+  surface.ClsShownWithEvents();
+  EXPECT_EQ(counter.paints, 0);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(counter.paints, 1);
+  EXPECT_EQ(view.grab().toImage().pixel(5, 3) | 0xFF000000, qRgb(0, 255, 0));
+}
+
 // A part of the image refreshed alone repaints the part of the view that shows it, at any
 // scale the view is shown at.
 TEST(SurfaceView, ARefreshedPartRepaintsWhereItIsShown) {

@@ -16,6 +16,7 @@
 #include "RuntimeError.h"
 #include "Settings.h"
 #include "StageFixture.h"
+#include "SurfaceView.h"
 #include "TestSupport.h"
 
 namespace {
@@ -29,6 +30,7 @@ class ShownForm1 : public Form1 {
   using Form1::main;
   using Form1::msg0;
   using Form1::msg1;
+  using Form1::msg1View;
   using Form1::tm_Auto;
   using Form1::tm_Wait;
 };
@@ -165,6 +167,41 @@ TEST_F(ScriptCommandsTest, MessageThatWaitsAndMessageThatGoesOn) {
             RuntimeError::kInvalidCall);
   EXPECT_EQ(ErrorNumberOf([&] { window->ExecScriptLine(QStringLiteral("8,")); }),
             RuntimeError::kTypeMismatch);
+}
+
+// An advance clears the text area, the speaker, the "next" mark and the balloon marker, and
+// shows it all when it lets events run, before it reads on: the text area is painted
+// cleared once, and only once the rest is cleared too.
+TEST_F(ScriptCommandsTest, AnAdvanceShowsAllItClearsInOneRepaint) {
+  story.File(QStringLiteral("dat/c00"),
+             ToCp932(QStringLiteral("8,1,名前,本文\r\n8,2,次,二つ目\r\n")));
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  window->OpenChapter(0);
+  QCoreApplication::processEvents();
+  struct ClearedPaints : QObject {
+    ShownForm1* window = nullptr;
+    int blank = 0;
+    int withTheRestShown = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() != QEvent::Paint || !window->msg1.PlainColour()) return false;
+      ++blank;
+      if (!window->lbl_Next->isHidden() || !window->huki->isHidden() ||
+          !window->msg0->text().isEmpty()) {
+        ++withTheRestShown;
+      }
+      return false;
+    }
+  } paints;
+  paints.window = window;
+  window->msg1View->installEventFilter(&paints);
+  window->AdvanceStory();
+  window->msg1View->removeEventFilter(&paints);
+  EXPECT_EQ(paints.blank, 1);
+  EXPECT_EQ(paints.withTheRestShown, 0);
+  EXPECT_EQ(window->msg0->text(), QStringLiteral("次"));
+  EXPECT_FALSE(window->lbl_Next->isHidden());
+  window->CloseChapter();
 }
 
 TEST_F(ScriptCommandsTest, ClearStageEmptiesStageAndMessages) {
