@@ -4,6 +4,7 @@
 
 static void InitAssetsResource() {
   Q_INIT_RESOURCE(assets);
+  Q_INIT_RESOURCE(dialogs);
 }
 
 void InitAssets() {
