@@ -110,6 +110,8 @@ void BM_MirroredSprite(benchmark::State& state) {
 }
 BENCHMARK(BM_MirroredSprite);
 
+const QString kSpriteFile = QStringLiteral(MF_STORY_DIR "/img/qa01");
+
 // A sprite of the story's kind, a byte a pixel, shown as the stage shows a kept sprite:
 // drawn from its indexes, and (for comparison) made a colour bitmap first, as it once was.
 QImage SpriteOfIndexes() {
@@ -130,14 +132,35 @@ QImage SpriteOfIndexes() {
 void BM_MirroredSpriteFromIndexes(benchmark::State& state) {
   Game().KeyColor = kKey;
   Stage work(KeyedImage(kStageWidth, kStageHeight));
-  const QImage indexed = SpriteOfIndexes();
+  const Picture sprite = Picture::FromIndexed(SpriteOfIndexes());
   for (auto _ : state) {
-    DrawTransparent(work.dc(), kSlotWidth, 0, -kSlotWidth, kStageHeight,
-                    Picture::FromIndexed(indexed));
+    DrawTransparent(work.dc(), kSlotWidth, 0, -kSlotWidth, kStageHeight, sprite);
     benchmark::ClobberMemory();
   }
 }
 BENCHMARK(BM_MirroredSpriteFromIndexes);
+
+// A sprite of the story (qa01) shown as the stage shows a kept one, plain and mirrored:
+// read to its indexes and kept packed, drawn keyed from what is kept.
+void StorySpriteShown(benchmark::State& state, int width) {
+  Game().KeyColor = kKey;
+  Stage work(KeyedImage(kStageWidth, kStageHeight));
+  const Picture sprite = PackedPicture(LoadPictureAsIndexes(kSpriteFile)).Unpack();
+  for (auto _ : state) {
+    DrawTransparent(work.dc(), kSlotWidth, 0, width, kStageHeight, sprite);
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_StorySprite(benchmark::State& state) {
+  StorySpriteShown(state, kSlotWidth);
+}
+BENCHMARK(BM_StorySprite);
+
+void BM_MirroredStorySprite(benchmark::State& state) {
+  StorySpriteShown(state, -kSlotWidth);
+}
+BENCHMARK(BM_MirroredStorySprite);
 
 void BM_MirroredSpriteUnpackedFirst(benchmark::State& state) {
   Game().KeyColor = kKey;
@@ -154,7 +177,6 @@ BENCHMARK(BM_MirroredSpriteUnpackedFirst);
 // A sprite's first show: its file read and decoded, and its pixels kept packed. GIF files
 // are read straight to their indexes; for comparison, read to 32-bit pixels by Qt and
 // packed after.
-const QString kSpriteFile = QStringLiteral(MF_STORY_DIR "/img/qa01");
 
 void BM_SpriteFirstReadToIndexes(benchmark::State& state) {
   for (auto _ : state) {

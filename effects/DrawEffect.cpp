@@ -8,12 +8,12 @@ namespace {
 using KeyedBitmapDraw = void (*)(HDC, int32_t, int32_t, int32_t, int32_t, const Picture&, ColorRef);
 
 // The one pass where it can draw, the steps otherwise (a monochrome destination). A picture
-// held as a byte a pixel is drawn from its indexes, without making its 32-bit pixels.
+// held as runs of its colour indexes is drawn from them, without making its 32-bit pixels.
 void DrawKeyedBitmapInOnePass(HDC destination, int32_t x, int32_t y, int32_t width, int32_t height,
                               const Picture& picture, ColorRef key) {
-  const QImage* indexed = picture.Indexed();
-  const bool drawn = indexed != nullptr
-                         ? KeyedBltIndexed(destination, x, y, width, height, *indexed, key)
+  const raster::IndexRuns* runs = picture.Runs().get();
+  const bool drawn = runs != nullptr
+                         ? KeyedBltRuns(destination, x, y, width, height, *runs, key)
                          : KeyedBlt(destination, x, y, width, height, picture.Bitmap(), key);
   if (!drawn) DrawKeyedBitmapByTheSteps(destination, x, y, width, height, picture.Bitmap(), key);
 }

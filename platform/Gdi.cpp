@@ -258,10 +258,10 @@ bool KeyedBlt(HDC dst, int x, int y, int width, int height, HBITMAP picture, Col
   return true;
 }
 
-bool KeyedBltIndexed(HDC dst, int x, int y, int width, int height, const QImage& indexed,
-                     ColorRef key) {
+bool KeyedBltRuns(HDC dst, int x, int y, int width, int height, const raster::IndexRuns& runs,
+                  ColorRef key) {
   if (dst == nullptr || dst->bitmap->monochrome) return false;
-  raster::KeyedBlitIndexed(*dst->bitmap, x, y, width, height, indexed, ToQRgb(key) & kRgbBits);
+  raster::KeyedBlitRuns(*dst->bitmap, x, y, width, height, runs, ToQRgb(key) & kRgbBits);
   return true;
 }
 

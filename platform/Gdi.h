@@ -14,6 +14,7 @@
 
 #include "RasterBitmap.h"
 #include "RasterIcon.h"
+#include "RasterRuns.h"
 
 // A colour as the program writes it: 0x00BBGGRR.
 using ColorRef = uint32_t;
@@ -119,10 +120,10 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
 // the keyed draw's scratch copies, mask, cut and paint. False, drawing nothing, when either
 // bitmap is monochrome.
 bool KeyedBlt(HDC dst, int x, int y, int width, int height, HBITMAP picture, ColorRef key);
-// The same for a picture held as a byte a pixel with its colour table (Format_Indexed8),
-// read from its indexes: the pixels KeyedBlt gives for CreateBitmapFromImage(indexed).
-bool KeyedBltIndexed(HDC dst, int x, int y, int width, int height, const QImage& indexed,
-                     ColorRef key);
+// The same for a picture held as the runs of its colour indexes, read from its runs: the
+// pixels KeyedBlt gives for CreateBitmapFromImage(runs.Indexed()).
+bool KeyedBltRuns(HDC dst, int x, int y, int width, int height, const raster::IndexRuns& runs,
+                  ColorRef key);
 
 // DST_BITMAP: handle is an HBITMAP copied at (x, y); DST_ICON: an HICON drawn with its
 // own transparency. cx and cy 0 mean the natural size; otherwise only the top-left cx x cy

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -92,13 +93,23 @@ bool ReachFirstImage(const GifLib& gif, GifFileType* file) {
   }
 }
 
-// The image's rows in the order the file holds them: an interlaced one in four passes.
-bool ReadRows(const GifLib& gif, GifFileType* file, QImage& image) {
-  const int width = image.width();
-  const int height = image.height();
+// The image's rows in the order the file holds them (an interlaced one in four passes), each
+// coded into runs as it comes; false for a fault, or for an index past the table's colours.
+bool ReadRows(const GifLib& gif, GifFileType* file, int colours, raster::IndexRuns::Writer& runs) {
+  const int width = file->Image.Width;
+  const int height = file->Image.Height;
+  std::vector<GifPixelType> row(static_cast<size_t>(width));
+  const auto readRow = [&](int y) {
+    if (gif.GetLine(file, row.data(), width) == GIF_ERROR) return false;
+    if (std::any_of(row.begin(), row.end(), [colours](GifPixelType i) { return i >= colours; })) {
+      return false;
+    }
+    runs.AddRow(y, row.data());
+    return true;
+  };
   if (!file->Image.Interlace) {
     for (int y = 0; y < height; ++y) {
-      if (gif.GetLine(file, image.scanLine(y), width) == GIF_ERROR) return false;
+      if (!readRow(y)) return false;
     }
     return true;
   }
@@ -106,17 +117,7 @@ bool ReadRows(const GifLib& gif, GifFileType* file, QImage& image) {
   constexpr std::array<int, 4> kEveryRow = {8, 8, 4, 2};
   for (size_t pass = 0; pass < kFirstRow.size(); ++pass) {
     for (int y = kFirstRow[pass]; y < height; y += kEveryRow[pass]) {
-      if (gif.GetLine(file, image.scanLine(y), width) == GIF_ERROR) return false;
-    }
-  }
-  return true;
-}
-
-bool EveryIndexBelow(const QImage& image, int colours) {
-  for (int y = 0; y < image.height(); ++y) {
-    const uchar* row = image.constScanLine(y);
-    if (std::any_of(row, row + image.width(), [colours](uchar i) { return i >= colours; })) {
-      return false;
+      if (!readRow(y)) return false;
     }
   }
   return true;
@@ -204,7 +205,7 @@ struct CloseFile {
 
 }  // namespace
 
-std::optional<QImage> GifIndexes(const QByteArray& bytes) {
+std::optional<raster::IndexRuns> GifIndexRuns(const QByteArray& bytes) {
   // Qt's reader takes only these two versions; giflib would take more.
   if (!bytes.startsWith("GIF87a") && !bytes.startsWith("GIF89a")) return std::nullopt;
   const GifLib* gif = Gif();
@@ -222,16 +223,12 @@ std::optional<QImage> GifIndexes(const QByteArray& bytes) {
   }
   // giflib has read the image data's code size byte, and nothing after it, so far.
   if (!PlainLzwStream(bytes, from.at - 1, qint64{desc.Width} * desc.Height)) return std::nullopt;
-  QImage image(desc.Width, desc.Height, QImage::Format_Indexed8);
-  if (image.isNull() || !ReadRows(*gif, file.get(), image) ||
-      !EveryIndexBelow(image, map->ColorCount)) {
-    return std::nullopt;
-  }
+  raster::IndexRuns::Writer runs(desc.Width, desc.Height);
+  if (!ReadRows(*gif, file.get(), map->ColorCount, runs)) return std::nullopt;
   QList<QRgb> colours(map->ColorCount);
   for (int i = 0; i < map->ColorCount; ++i) {
     const GifColorType& c = map->Colors[i];
     colours[i] = qRgb(c.Red, c.Green, c.Blue);
   }
-  image.setColorTable(colours);
-  return image;
+  return runs.Finish(std::move(colours));
 }

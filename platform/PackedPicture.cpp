@@ -7,27 +7,29 @@
 
 namespace {
 
-// The bitmap's pixels as indexes into a table of its colours; null when it has more
-// colours than a byte can tell. A colour bitmap's pixels are opaque.
-QImage Indexed(const QImage& image) {
-  if (image.format() != QImage::Format_RGB32) return QImage();
-  return WithColourTable(image).value_or(QImage());
+// The runs of the bitmap's pixels as indexes into a table of its colours; null when it has
+// more colours than a byte can tell. A colour bitmap's pixels are opaque.
+std::shared_ptr<const raster::IndexRuns> RunsOf(const QImage& image) {
+  if (image.isNull() || image.format() != QImage::Format_RGB32) return nullptr;
+  const std::optional<QImage> indexed = WithColourTable(image);
+  if (!indexed) return nullptr;
+  return std::make_shared<const raster::IndexRuns>(raster::IndexRuns::Of(*indexed));
 }
 
 }  // namespace
 
 PackedPicture::PackedPicture(const Picture& picture) {
-  if (picture.Indexed() != nullptr) {
-    indexed_ = *picture.Indexed();
+  if (picture.Runs() != nullptr) {
+    runs_ = picture.Runs();
   } else if (picture.Type() == PictureKind::Bitmap) {
-    indexed_ = Indexed(picture.Bitmap()->image);
+    runs_ = RunsOf(picture.Bitmap()->image);
   }
-  if (indexed_.isNull()) picture_ = picture;
+  if (runs_ == nullptr) picture_ = picture;
 }
 
 Picture PackedPicture::Unpack() const {
-  if (indexed_.isNull()) return picture_;
-  return Picture::FromIndexed(indexed_);
+  if (runs_ == nullptr) return picture_;
+  return Picture::FromRuns(runs_);
 }
 
 std::function<Picture()> LoadOnceKeepPacked(std::function<Picture()> load) {

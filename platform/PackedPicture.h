@@ -2,23 +2,24 @@
 
 #include <QImage>
 #include <functional>
+#include <memory>
 
 #include "Picture.h"
 
 // A picture kept in as few bytes as give back exactly its pixels: a bitmap of at most 256
-// colours as one byte a pixel and its table of colours (a quarter of its pixels' bytes),
-// any other picture as it is.
+// colours as the runs of its colour indexes (raster::IndexRuns; a sprite's take about a
+// sixteenth of its pixels' bytes), any other picture as it is.
 class PackedPicture {
  public:
   explicit PackedPicture(const Picture& picture);
-  // The picture again, pixel for pixel: a packed one as its indexes (Picture::FromIndexed),
-  // whose 32-bit pixels are made only when something other than the keyed draw reads them.
+  // The picture again, pixel for pixel: a packed one as its runs (Picture::FromRuns), whose
+  // 32-bit pixels are made only when something other than the keyed draw reads them.
   Picture Unpack() const;
-  bool Packed() const { return !indexed_.isNull(); }
+  bool Packed() const { return runs_ != nullptr; }
 
  private:
   Picture picture_;  // when it has too many colours, or is no bitmap
-  QImage indexed_;
+  std::shared_ptr<const raster::IndexRuns> runs_;
 };
 
 // A load that loads once: its first call gives what load gives, and each later call the

@@ -119,12 +119,16 @@ Picture Picture::FromBitmap(HBITMAP bitmap) {
   return picture;
 }
 
-Picture Picture::FromIndexed(const QImage& indexed) {
+Picture Picture::FromRuns(std::shared_ptr<const raster::IndexRuns> runs) {
   Picture picture;
-  if (indexed.isNull() || indexed.format() != QImage::Format_Indexed8) return picture;
+  if (!runs || runs->IsNull()) return picture;
   picture.kind_ = PictureKind::Bitmap;
-  picture.indexed_ = std::make_shared<IndexedBitmap>(IndexedBitmap{indexed, nullptr});
+  picture.runs_ = std::make_shared<RunsBitmap>(RunsBitmap{std::move(runs), nullptr});
   return picture;
+}
+
+Picture Picture::FromIndexed(const QImage& indexed) {
+  return FromRuns(std::make_shared<const raster::IndexRuns>(raster::IndexRuns::Of(indexed)));
 }
 
 Picture Picture::FromIcon(HICON icon) {
@@ -148,29 +152,30 @@ void* Picture::Handle() const {
 }
 
 HBITMAP Picture::Bitmap() const {
-  if (indexed_) {
-    if (!indexed_->pixels) indexed_->pixels = Owned(CreateBitmapFromImage(indexed_->indexed));
-    return indexed_->pixels.get();
+  if (runs_) {
+    if (!runs_->pixels) runs_->pixels = Owned(CreateBitmapFromImage(runs_->runs->Indexed()));
+    return runs_->pixels.get();
   }
   return bitmap_.get();
 }
 
-const QImage* Picture::Indexed() const {
-  return indexed_ ? &indexed_->indexed : nullptr;
+const std::shared_ptr<const raster::IndexRuns>& Picture::Runs() const {
+  static const std::shared_ptr<const raster::IndexRuns> kNone;
+  return runs_ ? runs_->runs : kNone;
 }
 HICON Picture::Icon() const {
   return icon_.get();
 }
 
 int Picture::Width() const {
-  if (indexed_) return indexed_->indexed.width();
+  if (runs_) return runs_->runs->Width();
   if (bitmap_) return bitmap_->image.width();
   if (icon_) return icon_->image.width();
   return 0;
 }
 
 int Picture::Height() const {
-  if (indexed_) return indexed_->indexed.height();
+  if (runs_) return runs_->runs->Height();
   if (bitmap_) return bitmap_->image.height();
   if (icon_) return icon_->image.height();
   return 0;
@@ -234,7 +239,9 @@ Picture Load(const QString& path, bool gifAsIndexes) {
     InvalidPicture(path, QStringLiteral("画像が大きすぎます。"));
   }
   if (gifAsIndexes && format == "gif") {
-    if (std::optional<QImage> indexes = GifIndexes(*bytes)) return Picture::FromIndexed(*indexes);
+    if (std::optional<raster::IndexRuns> runs = GifIndexRuns(*bytes)) {
+      return Picture::FromRuns(std::make_shared<const raster::IndexRuns>(std::move(*runs)));
+    }
   }
   const QImage image = reader.read();
   if (image.isNull()) InvalidPicture(path);

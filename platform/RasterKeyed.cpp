@@ -6,6 +6,7 @@
 
 #include "RasterClip.h"
 #include "RasterKeyedRows.h"
+#include "RasterRuns.h"
 
 namespace raster {
 namespace {
@@ -104,20 +105,26 @@ RowPlan PlanOf(const BlockAxis& columns, int from, int to) {
   return {from, to, filledFrom, filledTo};
 }
 
-// The picture's rows as the keyed rows meet them: its 32-bit pixels, or a byte a pixel
-// with the pixel each index gives.
+// The picture's rows as the keyed rows meet them: its 32-bit pixels, rows stride apart.
+// A source gives the row a block row shows (Row, null for none), keys a run of it starting
+// at a picture column against the destination either way, gathers a scaled row of it, and
+// keys such a gathered row.
 struct ColourSource {
-  using Pixel = QRgb;
+  using Row = const QRgb*;
+  using GatheredPixel = QRgb;
   const KeyedRows& rows;
   QRgb key;
+  const uchar* bits;
+  qsizetype stride;
 
-  void Rightwards(QRgb* out, const QRgb* d, const QRgb* s, int n) const {
-    rows.rightwards(out, d, s, n, key);
+  Row RowAt(int y) const { return reinterpret_cast<const QRgb*>(bits + y * stride); }
+  void Rightwards(QRgb* out, const QRgb* d, Row s, int column, int n) const {
+    rows.rightwards(out, d, s + column, n, key);
   }
-  void Leftwards(QRgb* out, const QRgb* d, const QRgb* s, int n) const {
-    rows.leftwards(out, d, s, n, key);
+  void Leftwards(QRgb* out, const QRgb* d, Row s, int column, int n) const {
+    rows.leftwards(out, d, s + column, n, key);
   }
-  void Gather(QRgb* to, const QRgb* s, const BlockAxis& columns, const int* map, int n,
+  void Gather(QRgb* to, Row s, const BlockAxis& columns, const int* map, int n,
               int pictureWidth) const {
     if (columns.scaledUp) {
       rows.scaledUp(to, s, map, n, pictureWidth);
@@ -125,35 +132,79 @@ struct ColourSource {
       for (int i = 0; i < n; ++i) to[i] = s[map[i]];
     }
   }
+  void KeyGathered(QRgb* out, const QRgb* d, const QRgb* g, int n) const {
+    rows.rightwards(out, d, g, n, key);
+  }
 };
 
-// Each row's indexes become its pixels in a row of scratch, which the keyed rows then
+// The picture's rows as runs of colour indexes (IndexRuns). The pixels that the runs of
+// the columns a row draws give are laid into a row of scratch, which the keyed rows then
 // read as they read a colour bitmap's: a scratch row is a few hundred bytes and stays in
-// the cache, and a row of lookups costs less than gathering them vector by vector.
-struct IndexSource {
-  using Pixel = uchar;
+// the cache. Runs are laid a block at a time, each block whole, whatever the run's length
+// (the run after it lays its own pixels over what a block laid past its end): a sprite's
+// runs are a few pixels long, and a block costs less than the branches that would stop
+// it at the run's end.
+struct RunsSource {
+  static constexpr int kBlock = IndexRuns::kReadPast;
+  using Row = const uchar*;     // the row's code
+  using GatheredPixel = uchar;  // scaled rows are gathered as indexes
   const KeyedRows& rows;
   QRgb key;
   const QRgb* colours;  // 256 of them
   std::vector<QRgb>& pixels;
+  std::vector<uchar>& row;
+  const IndexRuns& runs;
 
-  void Rightwards(QRgb* out, const QRgb* d, const uchar* s, int n) const {
-    rows.rightwards(out, d, PixelsOf(s, n), n, key);
+  Row RowAt(int y) const { return runs.RowCode(y); }
+  // out[i] meets picture column column + i.
+  void Rightwards(QRgb* out, const QRgb* d, Row s, int column, int n) const {
+    rows.rightwards(out, d, Laid(s, column, n), n, key);
   }
-  // s[0], s[-1], ... s[-(n - 1)]: the pixels are made in the picture's own order.
-  void Leftwards(QRgb* out, const QRgb* d, const uchar* s, int n) const {
-    rows.leftwards(out, d, PixelsOf(s - (n - 1), n) + (n - 1), n, key);
+  // out[i] meets picture column column - i, a mirror.
+  void Leftwards(QRgb* out, const QRgb* d, Row s, int column, int n) const {
+    rows.leftwards(out, d, Laid(s, column - n + 1, n) + (n - 1), n, key);
   }
-  void Gather(uchar* to, const uchar* s, const BlockAxis&, const int* map, int n, int) const {
-    for (int i = 0; i < n; ++i) to[i] = s[map[i]];
+  void Gather(uchar* to, Row s, const BlockAxis&, const int* map, int n, int pictureWidth) const {
+    uchar* whole = Scratch(row, pictureWidth);
+    ForEachRunIn(
+        s, 0, pictureWidth,
+        [whole](int c, int length, const uchar* given) { std::copy_n(given, length, whole + c); },
+        [whole](int c, int length, uchar index) { std::fill_n(whole + c, length, index); });
+    for (int i = 0; i < n; ++i) to[i] = whole[map[i]];
+  }
+  void KeyGathered(QRgb* out, const QRgb* d, const uchar* g, int n) const {
+    QRgb* laid = Scratch(pixels, n);
+    for (int i = 0; i < n; ++i) laid[i] = colours[g[i]];
+    rows.rightwards(out, d, laid, n, key);
   }
 
  private:
-  const QRgb* PixelsOf(const uchar* s, int n) const {
-    if (pixels.size() < static_cast<size_t>(n)) pixels.resize(static_cast<size_t>(n));
-    QRgb* to = pixels.data();
-    for (int i = 0; i < n; ++i) to[i] = colours[s[i]];
-    return to;
+  template <typename T>
+  static T* Scratch(std::vector<T>& scratch, int n) {
+    if (scratch.size() < static_cast<size_t>(n)) scratch.resize(static_cast<size_t>(n));
+    return scratch.data();
+  }
+
+  // The pixels of the picture columns [from, from + n) of row s, laid in a row of scratch.
+  // A block laid past a run's end lies where the columns after it are laid next, or in the
+  // kBlock pixels of scratch past the row's end.
+  const QRgb* Laid(Row s, int from, int n) const {
+    QRgb* const laid = Scratch(pixels, n + kBlock);
+    QRgb* const at = laid - from;
+    ForEachRunIn(
+        s, from, from + n,
+        [this, at](int c, int length, const uchar* given) {
+          for (int k = 0; k < length; k += kBlock) {
+            for (int i = 0; i < kBlock; ++i) at[c + k + i] = colours[given[k + i]];
+          }
+        },
+        [this, at](int c, int length, uchar index) {
+          const QRgb colour = colours[index];
+          for (int k = 0; k < length; k += kBlock) {
+            for (int i = 0; i < kBlock; ++i) at[c + k + i] = colour;
+          }
+        });
+    return laid;
   }
 };
 
@@ -162,7 +213,7 @@ struct IndexSource {
 template <typename Source>
 class RowDrawer {
  public:
-  using Pixel = typename Source::Pixel;
+  using Row = typename Source::Row;
 
   RowDrawer(const BlockAxis& columns, const RowPlan& plan, int pictureWidth, const Source& source)
       : columns_(columns), plan_(plan), pictureWidth_(pictureWidth), source_(source) {
@@ -172,7 +223,7 @@ class RowDrawer {
   // d is the destination pixel of block column plan.from, out where its keyed value goes
   // (d itself, or the bitmap's new pixels); s the picture row the block row shows, or null
   // for a row the picture does not fill.
-  void Draw(QRgb* out, const QRgb* d, const Pixel* s) {
+  void Draw(QRgb* out, const QRgb* d, Row s) {
     if (s == nullptr) {
       Unfilled(out, d, plan_.from, plan_.to);
       return;
@@ -181,16 +232,16 @@ class RowDrawer {
     const int n = plan_.filledTo - plan_.filledFrom;
     if (n > 0) {
       const int at = plan_.filledFrom - plan_.from;
-      const Pixel* from = s + columns_.PictureAt(plan_.filledFrom);
+      const int column = columns_.step != 0 ? columns_.PictureAt(plan_.filledFrom) : 0;
       switch (columns_.step) {
         case 1:
-          source_.Rightwards(out + at, d + at, from, n);
+          source_.Rightwards(out + at, d + at, s, column, n);
           break;
         case -1:
-          source_.Leftwards(out + at, d + at, from, n);
+          source_.Leftwards(out + at, d + at, s, column, n);
           break;
         default:
-          source_.Rightwards(out + at, d + at, ScaledRow(s), n);
+          source_.KeyGathered(out + at, d + at, ScaledRow(s), n);
           break;
       }
     }
@@ -204,7 +255,7 @@ class RowDrawer {
     }
   }
 
-  const Pixel* ScaledRow(const Pixel* s) {
+  const typename Source::GatheredPixel* ScaledRow(Row s) {
     if (s != scaledFrom_) {
       const int* map = columns_.map.data() + (plan_.filledFrom - columns_.filledFrom);
       source_.Gather(scaled_.data(), s, columns_, map, static_cast<int>(scaled_.size()),
@@ -218,28 +269,27 @@ class RowDrawer {
   const RowPlan plan_;
   const int pictureWidth_;
   const Source source_;
-  std::vector<Pixel> scaled_;
-  const Pixel* scaledFrom_ = nullptr;
+  std::vector<typename Source::GatheredPixel> scaled_;
+  Row scaledFrom_ = nullptr;
 };
 
 // Where the block lands in the destination, after clipping, and the picture row each of
 // its destination rows shows.
-template <typename Pixel>
+template <typename Source>
 struct Landing {
   Span across, down;
   const BlockAxis& rows;
-  const uchar* pictureBits;
-  qsizetype pictureStride;
+  const Source& source;
 
-  const Pixel* PictureRow(int r) const {
+  typename Source::Row PictureRow(int r) const {
     const int blockRow = down.src + r;
     if (blockRow < rows.filledFrom || blockRow >= rows.filledTo) return nullptr;
-    return reinterpret_cast<const Pixel*>(pictureBits + rows.PictureAt(blockRow) * pictureStride);
+    return source.RowAt(rows.PictureAt(blockRow));
   }
 };
 
-template <typename Drawer, typename Pixel>
-void DrawInPlace(QImage& image, const Landing<Pixel>& at, Drawer& drawer) {
+template <typename Drawer, typename Source>
+void DrawInPlace(QImage& image, const Landing<Source>& at, Drawer& drawer) {
   uchar* bits = image.bits();
   const qsizetype stride = image.bytesPerLine();
   for (int r = 0; r < at.down.length; ++r) {
@@ -249,8 +299,8 @@ void DrawInPlace(QImage& image, const Landing<Pixel>& at, Drawer& drawer) {
 }
 
 // Keys the block's rows from before into own and copies what lies outside the block.
-template <typename Drawer, typename Pixel>
-void DrawInto(QImage& own, const QImage& before, const Landing<Pixel>& at, Drawer& drawer) {
+template <typename Drawer, typename Source>
+void DrawInto(QImage& own, const QImage& before, const Landing<Source>& at, Drawer& drawer) {
   const int width = before.width();
   const int left = at.across.dst;
   const int right = at.across.dst + at.across.length;
@@ -268,18 +318,17 @@ void DrawInto(QImage& own, const QImage& before, const Landing<Pixel>& at, Drawe
   }
 }
 
-// The keyed draw of a picture of bw x bh pixels whose rows start at bits, stride apart,
-// read through source.
+// The keyed draw of a picture of bw x bh pixels whose rows source gives.
 template <typename Source>
 void KeyedBlitOf(GdiBitmap& dst, int x, int y, int width, int height, int bw, int bh,
-                 const uchar* bits, qsizetype stride, const Source& source) {
+                 const Source& source) {
   if (bw <= 0 || bh <= 0) return;
   const Block block = BlockOf(width, height, bw, bh);
   const Span across = ClipSpan(x, 0, block.columns.length, dst.image.width(), block.columns.length);
   const Span down = ClipSpan(y, 0, block.rows.length, dst.image.height(), block.rows.length);
   if (across.length <= 0 || down.length <= 0) return;
 
-  const Landing<typename Source::Pixel> at{across, down, block.rows, bits, stride};
+  const Landing<Source> at{across, down, block.rows, source};
   RowDrawer<Source> drawer(
       block.columns, PlanOf(block.columns, across.src, across.src + across.length), bw, source);
 
@@ -301,9 +350,9 @@ void KeyedBlitOf(GdiBitmap& dst, int x, int y, int width, int height, int bw, in
 // The pixel each of the 256 indexes gives when the indexed picture is made a colour bitmap
 // (CreateBitmapFromImage): the conversion itself tells, for every index, those past the
 // table included.
-std::array<QRgb, 256> ColoursOfIndexes(const QImage& indexed) {
+std::array<QRgb, 256> ColoursOfIndexes(const QList<QRgb>& table) {
   QImage indexes(256, 1, QImage::Format_Indexed8);
-  indexes.setColorTable(indexed.colorTable());
+  indexes.setColorTable(table);
   uchar* row = indexes.scanLine(0);
   for (int i = 0; i < 256; ++i) row[i] = static_cast<uchar>(i);
   const QImage pixels = ConvertedPixels(indexes, QImage::Format_RGB32);
@@ -319,18 +368,19 @@ void KeyedBlit(GdiBitmap& dst, int x, int y, int width, int height, const GdiBit
   if (dst.monochrome || picture.monochrome || picture.image.isNull()) return;
   // Drawing a bitmap onto itself reads the picture as it was before.
   const QImage source = picture.image;
-  KeyedBlitOf(dst, x, y, width, height, source.width(), source.height(), source.constBits(),
-              source.bytesPerLine(), ColourSource{ChosenKeyedRows(), key & kRgbBits});
+  KeyedBlitOf(
+      dst, x, y, width, height, source.width(), source.height(),
+      ColourSource{ChosenKeyedRows(), key & kRgbBits, source.constBits(), source.bytesPerLine()});
 }
 
-void KeyedBlitIndexed(GdiBitmap& dst, int x, int y, int width, int height, const QImage& indexed,
-                      QRgb key) {
-  if (dst.monochrome || indexed.isNull() || indexed.format() != QImage::Format_Indexed8) return;
-  const std::array<QRgb, 256> colours = ColoursOfIndexes(indexed);
+void KeyedBlitRuns(GdiBitmap& dst, int x, int y, int width, int height, const IndexRuns& runs,
+                   QRgb key) {
+  if (dst.monochrome || runs.IsNull()) return;
+  const std::array<QRgb, 256> colours = ColoursOfIndexes(runs.ColourTable());
   std::vector<QRgb> pixels;
-  KeyedBlitOf(dst, x, y, width, height, indexed.width(), indexed.height(), indexed.constBits(),
-              indexed.bytesPerLine(),
-              IndexSource{ChosenKeyedRows(), key & kRgbBits, colours.data(), pixels});
+  std::vector<uchar> row;
+  KeyedBlitOf(dst, x, y, width, height, runs.Width(), runs.Height(),
+              RunsSource{ChosenKeyedRows(), key & kRgbBits, colours.data(), pixels, row, runs});
 }
 
 }  // namespace raster

@@ -4,6 +4,7 @@
 // keyed and combined pixel by pixel, with no scratch bitmap.
 
 #include "RasterBitmap.h"
+#include "RasterRuns.h"
 
 namespace raster {
 
@@ -20,10 +21,10 @@ namespace raster {
 void KeyedBlit(GdiBitmap& dst, int x, int y, int width, int height, const GdiBitmap& picture,
                QRgb key);
 
-// The same for a picture held as a byte a pixel (QImage::Format_Indexed8), read straight
-// from its indexes: the pixels that keyed-drawing the colour bitmap CreateBitmapFromImage
-// makes of it would give, without making that bitmap.
-void KeyedBlitIndexed(GdiBitmap& dst, int x, int y, int width, int height, const QImage& indexed,
-                      QRgb key);
+// The same for a picture held as the runs of its colour indexes, read straight from its
+// runs: the pixels that keyed-drawing the colour bitmap CreateBitmapFromImage makes of
+// runs.Indexed() would give, without making that bitmap or those indexes.
+void KeyedBlitRuns(GdiBitmap& dst, int x, int y, int width, int height, const IndexRuns& runs,
+                   QRgb key);
 
 }  // namespace raster

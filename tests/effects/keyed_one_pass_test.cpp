@@ -4,6 +4,7 @@
 
 #include <QRandomGenerator>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 #include "DrawEffect.h"
@@ -83,6 +84,17 @@ Draw RandomDraw(int bw, int bh, int stageWidth, int stageHeight, QRandomGenerato
   return {x, y, width, height};
 }
 
+// Every pixel of a and b alike, its top byte included: QImage's own comparison of two
+// RGB32 images passes over that byte, which the keyed draw must leave as its steps do.
+bool SameBytes(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.format() != b.format()) return false;
+  const auto rowBytes = static_cast<size_t>(a.width()) * sizeof(QRgb);
+  for (int y = 0; y < a.height(); ++y) {
+    if (std::memcmp(a.constScanLine(y), b.constScanLine(y), rowBytes) != 0) return false;
+  }
+  return true;
+}
+
 // The destination as a draw meets it: its pixels shared with another bitmap's (a whole copy
 // into a bitmap shares the source's), or its own.
 enum class Pixels { Shared, Own };
@@ -99,7 +111,7 @@ enum class Pixels { Shared, Own };
   Canvas steps(stage);
   DrawTransparent(onePass.dc(), d.x, d.y, d.width, d.height, picture);
   DrawTransparentByTheSteps(steps.dc(), d.x, d.y, d.width, d.height, reference);
-  if (onePass.image() == steps.image()) return ::testing::AssertionSuccess();
+  if (SameBytes(onePass.image(), steps.image())) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << "differ, drawn on " << (pixels == Pixels::Own ? "pixels of its own" : "shared pixels");
 }
@@ -156,10 +168,12 @@ struct PictureAndReference {
   std::string what;
 };
 
-// 600 random pictures of make(width, height, random), each drawn both ways at a random
-// size and place on a random destination, with each vector set; check(picture) after.
+// 600 random pictures of make(width, height, random), at most mostWidth wide, each drawn
+// both ways at a random size and place on a random destination, with each vector set;
+// check(picture) after.
 template <typename Make, typename Check>
-void DrawRandomPicturesBothWays(quint32 seed, const Make& make, const Check& check) {
+void DrawRandomPicturesBothWays(quint32 seed, const Make& make, const Check& check,
+                                int mostWidth = 40) {
   QRandomGenerator random(seed);
   for (raster::VectorSet set : {raster::VectorSet::Baseline, raster::VectorSet::Avx2}) {
     if (!raster::ChooseVectorSet(set)) {
@@ -167,9 +181,9 @@ void DrawRandomPicturesBothWays(quint32 seed, const Make& make, const Check& che
       continue;
     }
     for (int trial = 0; trial < 600; ++trial) {
-      const int bw = 1 + random.bounded(40);
+      const int bw = 1 + random.bounded(mostWidth);
       const int bh = 1 + random.bounded(12);
-      const int stageWidth = 1 + random.bounded(48);
+      const int stageWidth = 1 + random.bounded(mostWidth + 8);
       const int stageHeight = 1 + random.bounded(16);
       const PictureAndReference p = make(bw, bh, random);
       const QImage stage = RandomImage(stageWidth, stageHeight, random);
@@ -196,8 +210,9 @@ TEST_F(OnePassKeyedDraw, GivesThePixelsOfTheSixteenSteps) {
       [](const Picture&) {});
 }
 
-// Drawn from its indexes, a picture gives what its 32-bit pixels give by the steps, at every
-// size, mirroring and clipping, and makes no bitmap of 32-bit pixels on the way.
+// Drawn from the runs of its indexes, a picture gives what its 32-bit pixels give by the
+// steps, at every size, mirroring and clipping, and makes no bitmap of 32-bit pixels on the
+// way.
 TEST_F(OnePassKeyedDraw, GivesThePixelsOfTheSixteenStepsFromAPictureHeldAsIndexes) {
   const int objects = GdiLiveObjects();
   QImage pixels;
@@ -216,6 +231,42 @@ TEST_F(OnePassKeyedDraw, GivesThePixelsOfTheSixteenStepsFromAPictureHeldAsIndexe
         ASSERT_EQ(GdiLiveObjects(), objects + 1) << "the 32-bit pixels were made";
         ASSERT_EQ(picture.Bitmap()->image, pixels) << "its bitmap, when asked for, is its pixels";
       });
+}
+
+// Rows of runs of every length, from one index to a few hundred, the key's among them
+// often, and the key's table entry at any index, at times twice: what the runs of a sprite's
+// rows hold, and each way a run of the key can begin and end against the draw's edges.
+IndexedPicture RandomPictureOfRuns(int width, int height, QRandomGenerator& random) {
+  QList<QRgb> table(1 + random.bounded(256));
+  for (QRgb& colour : table) colour = RandomPixel(random) | 0xFF000000;
+  const int keyIndex = int(random.bounded(int(table.size())));
+  table[keyIndex] = kKeyPixel;
+  if (random.bounded(4) == 0) table[random.bounded(int(table.size()))] = kKeyPixel;
+  QImage indexed(width, height, QImage::Format_Indexed8);
+  indexed.setColorTable(table);
+  for (int y = 0; y < height; ++y) {
+    uchar* row = indexed.scanLine(y);
+    for (int x = 0; x < width;) {
+      static constexpr int kMostLength[] = {2, 6, 20, 140, 300};
+      const int length = 1 + random.bounded(kMostLength[random.bounded(5)]);
+      const int index = random.bounded(2) == 0 ? keyIndex : random.bounded(int(table.size()));
+      const int end = std::min(width, x + length);
+      for (; x < end; ++x) row[x] = static_cast<uchar>(index);
+    }
+  }
+  return WithItsPixels(std::move(indexed));
+}
+
+TEST_F(OnePassKeyedDraw, GivesThePixelsOfTheSixteenStepsFromAPictureOfLongRuns) {
+  DrawRandomPicturesBothWays(
+      46,
+      [&](int bw, int bh, QRandomGenerator& random) {
+        const IndexedPicture p = RandomPictureOfRuns(bw, bh, random);
+        return PictureAndReference{Picture::FromIndexed(p.indexed),
+                                   Picture::FromBitmap(CreateBitmapFromImage(p.pixels)),
+                                   std::to_string(bw) + "x" + std::to_string(bh) + " of runs"};
+      },
+      [](const Picture&) {}, 320);
 }
 
 // A picture shaped as the stage's are: a figure on a field of the key, so that whole rows
@@ -326,7 +377,10 @@ QImage ByTheRule(const QImage& stage, const QImage& picture, int x, int y, int w
       // The centre of destination pixel i, carried back onto the picture.
       const int px = int(std::floor((i + 0.5) * picture.width() / width));
       const int py = int(std::floor((j + 0.5) * picture.height() / height));
-      const QRgb s = picture.pixel(mirrored ? picture.width() - 1 - px : px, py);
+      // Read as the bitmap holds it: QImage::pixel would give an RGB32 pixel's top byte
+      // as 0xFF.
+      const QRgb s = reinterpret_cast<const QRgb*>(
+          picture.constScanLine(py))[mirrored ? picture.width() - 1 - px : px];
       QRgb& out = reinterpret_cast<QRgb*>(expected.scanLine(dy))[dx];
       out = (s & 0xFFFFFF) == (kKeyPixel & 0xFFFFFF) ? out | (s & 0xFF000000)
                                                      : s | (out & 0xFF000000);
@@ -350,7 +404,8 @@ TEST_F(OnePassKeyedDraw, FollowsTheRuleOfTheKeyPixelByPixel) {
       const int height = kind == 0 ? 1 + random.bounded(20) : bh;
       Canvas work(stage);
       DrawTransparent(work.dc(), x, y, kind == 2 ? -bw : width, height, picture);
-      ASSERT_EQ(work.image(), ByTheRule(stage, pictureImage, x, y, width, height, kind == 2))
+      ASSERT_TRUE(
+          SameBytes(work.image(), ByTheRule(stage, pictureImage, x, y, width, height, kind == 2)))
           << Describe(pictureImage, {x, y, kind == 2 ? -bw : width, height});
     }
   }

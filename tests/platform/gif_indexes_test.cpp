@@ -140,7 +140,7 @@ TEST_F(GifIndexes, GiveQtsPixelsForEveryShapeOfFile) {
     const QString path = PathOf("picture");
     WriteGif(shape, path, random);
     EXPECT_TRUE(ReadAsQtReadsIt(path)) << shape.what;
-    EXPECT_EQ(LoadPictureAsIndexes(path).Indexed() != nullptr, shape.keptAsIndexes) << shape.what;
+    EXPECT_EQ(LoadPictureAsIndexes(path).Runs() != nullptr, shape.keptAsIndexes) << shape.what;
   }
 }
 
@@ -181,7 +181,11 @@ TEST(GifIndexesOfTheStory, EverySpriteIsReadToItsIndexesWithQtsPixels) {
     if (!file.peek(4).startsWith("GIF8")) continue;
     ++sprites;
     EXPECT_TRUE(ReadAsQtReadsIt(path)) << name.toStdString();
-    EXPECT_NE(LoadPictureAsIndexes(path).Indexed(), nullptr) << name.toStdString();
+    const std::shared_ptr<const raster::IndexRuns> runs = LoadPictureAsIndexes(path).Runs();
+    ASSERT_NE(runs, nullptr) << name.toStdString();
+    // What the stage keeps of a sprite it has shown: well under a byte a pixel.
+    EXPECT_LT(runs->Bytes(), size_t(runs->Width()) * size_t(runs->Height()) / 3)
+        << name.toStdString();
   }
   EXPECT_GT(sprites, 0);
 }

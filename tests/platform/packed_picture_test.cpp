@@ -39,8 +39,7 @@ TEST(PackedPicture, GivesBackEveryPixelWhetherPackedOrNot) {
     EXPECT_EQ(packed.Packed(), c.packed) << c.what;
     const Picture unpacked = packed.Unpack();
     ASSERT_EQ(unpacked.Type(), PictureKind::Bitmap) << c.what;
-    EXPECT_EQ(unpacked.Indexed() != nullptr, c.packed)
-        << "drawn keyed from its indexes: " << c.what;
+    EXPECT_EQ(unpacked.Runs() != nullptr, c.packed) << "drawn keyed from its indexes: " << c.what;
     EXPECT_EQ(unpacked.Bitmap()->image.format(), QImage::Format_RGB32) << c.what;
     EXPECT_EQ(unpacked.Bitmap()->image, c.image) << c.what;
   }

@@ -149,8 +149,8 @@ TEST(DrawingWithoutMemory, ASpriteKeptPackedIsShownWithoutRoomForItsPixels) {
         Canvas work(kSide, kSide);
         const auto show = [&] {
           const Picture& picture = chara.GetPicture();
-          if (picture.Indexed() == nullptr) std::_Exit(kRaisedSomethingElse);
-          KeyedBltIndexed(work.dc, 0, 0, -kSide, kSide, *picture.Indexed(), Rgb(255, 0, 128));
+          if (picture.Runs() == nullptr) std::_Exit(kRaisedSomethingElse);
+          KeyedBltRuns(work.dc, 0, 0, -kSide, kSide, *picture.Runs(), Rgb(255, 0, 128));
           chara.ReleasePicture();
         };
         show();
