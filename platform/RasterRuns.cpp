@@ -1,6 +1,8 @@
 #include "RasterRuns.h"
 
+#include <QtEndian>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "RasterBitmap.h"
@@ -10,6 +12,25 @@ namespace {
 
 // PackBits codes at most this many indexes in one run.
 constexpr int kLongestRun = 128;
+// The end of the run of equal indexes that starts at row[at]: eight indexes are looked at
+// at once where the row has them, since a byte at a time the runs' varying lengths cost
+// more in mispredicted branches than in the compares.
+int RunEnd(const uchar* row, int at, int width) {
+  constexpr int kWord = sizeof(uint64_t);
+  const uint64_t same = uint64_t{row[at]} * 0x0101010101010101u;
+  int end = at + 1;
+  while (end + kWord <= width) {
+    uint64_t word;
+    std::memcpy(&word, row + end, kWord);
+    const uint64_t differ = word ^ same;
+    // The first byte of the word that differs: the lowest one on a little-endian machine.
+    if (differ != 0) return end + __builtin_ctzll(qToLittleEndian(differ)) / 8;
+    end += kWord;
+  }
+  while (end < width && row[end] == row[at]) ++end;
+  return end;
+}
+
 // Writes the code of one row of indexes to code, which has room for the most a row can
 // take (MostCodeBytes); answers where it ends. Indexes are written as they are until
 // three or more equal ones come: two equal ones cost two bytes either way, three or more
@@ -28,8 +49,7 @@ uchar* Code(const uchar* row, int width, uchar* code) {
   };
   int at = 0;
   while (at < width) {
-    int end = at + 1;
-    while (end < width && row[end] == row[at]) ++end;
+    const int end = RunEnd(row, at, width);
     if (end - at >= (givenFrom < at ? 3 : 2)) {
       writeGiven(at);
       int left = end - at;
