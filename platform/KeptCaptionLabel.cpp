@@ -38,8 +38,9 @@ bool KeptCaptionLabel::PaintedAsLaidOut() const {
 void KeptCaptionLabel::paintEvent(QPaintEvent* event) {
   if (!PaintedAsLaidOut()) return QLabel::paintEvent(event);
   QPainter painter(this);
-  laidOut_.Set(font());
-  const raster::LaidOutText* laid = laidOut_.LaidOut(text(), painter);
+  if (!laidOut_) laidOut_ = std::make_unique<raster::TextFont>();
+  laidOut_->Set(font());
+  const raster::LaidOutText* laid = laidOut_->LaidOut(text(), painter);
   if (laid == nullptr) {
     painter.end();
     return QLabel::paintEvent(event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <memory>
 
 #include "RasterText.h"
 
@@ -21,5 +22,7 @@ class KeptCaptionLabel : public QLabel {
  private:
   bool PaintedAsLaidOut() const;
 
-  raster::TextFont laidOut_;  // the captions laid out, in the label's font
+  // The captions laid out, in the label's font; made at the first caption painted, so that
+  // a clickable picture, which never shows one, holds none.
+  std::unique_ptr<raster::TextFont> laidOut_;
 };
