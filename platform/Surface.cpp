@@ -68,6 +68,12 @@ void Surface::LetPixelsGo() {
   spare_ = QImage();
 }
 
+void Surface::LetScratchPixelsGo() {
+  if (picture_.Type() != PictureKind::None || pendingLoad_ || reload_) return;
+  image_->image = QImage();
+  spare_ = QImage();
+}
+
 // Loading the picture now is what the surface would have looked like all along, so it may
 // happen behind a const accessor; so may giving a plain surface the pixels of its colour.
 void Surface::LoadPending() const {

@@ -72,6 +72,11 @@ class Surface {
   // and then need not hold its pixels in between. load must give the same pixels each time.
   void ReleasePicture();
 
+  // For a surface with no assigned picture whose image will be drawn over before it is
+  // read again (scratch, or just cleared): lets its pixels go, those kept for the next
+  // draw too, so that it holds only the colour of its last clear until it is drawn on.
+  void LetScratchPixelsGo();
+
   // For a visible surface: how to repaint its widget at once (QWidget::repaint).
   void SetRepaint(std::function<void()> repaintNow) { repaintNow_ = std::move(repaintNow); }
   // And how to repaint a part of it, in the image's pixels.

@@ -28,9 +28,14 @@ void CopyAreas(Surface& from, Surface& to, const QRegion& areas) {
   for (const QRect& area : areas) CopyArea(from, to, area);
 }
 
-void ShowPlainStage(Surface& main, ColorRef colour) {
-  main.SetBackColor(colour);
-  main.Cls();
+// A plain stage holds no pixels, and what work holds is drawn over before the next
+// composition reads it: neither keeps 600 x 400 pixels while the stage stays plain, which
+// may be while a sound's libraries are loaded, when the program is at its largest.
+void ShowPlainStage(Stage& stage, ColorRef colour) {
+  stage.main.SetBackColor(colour);
+  stage.main.Cls();
+  stage.main.LetScratchPixelsGo();
+  stage.work.LetScratchPixelsGo();
 }
 
 Surface& CharaSurface(Stage& stage, int16_t index) {
@@ -43,8 +48,8 @@ Surface& CharaSurface(Stage& stage, int16_t index) {
 }  // namespace
 
 void ShowBackground(Stage& stage, int16_t n) {
-  if (n == -1) return ShowPlainStage(stage.main, kBlack);
-  if (n == 0) return ShowPlainStage(stage.main, kWhite);
+  if (n == -1) return ShowPlainStage(stage, kBlack);
+  if (n == 0) return ShowPlainStage(stage, kWhite);
   stage.back.ReplacePicture([n] { return LoadPicture(BackgroundPath(n)); });
   CopyWholeStage(stage.back, stage.main);
   stage.main.Refresh();
@@ -101,7 +106,7 @@ void ShowSprite(Stage& stage, int16_t slot, int16_t code) {
 }
 
 void ClearStagePicture(Stage& stage) {
-  ShowPlainStage(stage.main, kBlack);
+  ShowPlainStage(stage, kBlack);
 }
 
 void LoadSpriteRoster(Stage& stage, const QString& list) {

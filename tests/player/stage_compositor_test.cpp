@@ -69,6 +69,27 @@ TEST_F(StageCompositorTest, BlackAndWhiteStagesLeaveTheBackgroundForTheSlots) {
   EXPECT_EQ(s.back.Image().pixel(300, 200), kBlue);
 }
 
+// A black or white stage and a cleared one hold no pixels of the stage, nor of work's
+// last composition, which the next one draws over before it reads it.
+TEST_F(StageCompositorTest, APlainStageLeavesNoPixelsOnMainOrWork) {
+  LoadSpriteRoster(s.stage, "3");
+  const std::function<void()> plainStages[] = {[this] { ShowBackground(s.stage, -1); },
+                                               [this] { ShowBackground(s.stage, 0); },
+                                               [this] { ClearStagePicture(s.stage); }};
+  for (const auto& plainStage : plainStages) {
+    ShowBackground(s.stage, 1);
+    ShowSprite(s.stage, 1, 3);
+    ASSERT_FALSE(s.work.PlainColour().has_value());
+    plainStage();
+    EXPECT_TRUE(s.main.PlainColour().has_value());
+    EXPECT_EQ(s.work.PlainColour(), std::optional<QRgb>(kBlackPixel));
+  }
+  // The next composition draws as ever.
+  ShowSprite(s.stage, 2, 3);
+  EXPECT_EQ(s.At(LeftHalf(2), 100), kYellow);
+  EXPECT_EQ(s.At(RightHalf(2), 100), kBlue);
+}
+
 TEST_F(StageCompositorTest, BackgroundNumbersNameTheirFiles) {
   ShowBackground(s.stage, 5);
   EXPECT_EQ(s.At(10, 10), kGreen);
