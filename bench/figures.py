@@ -310,7 +310,13 @@ def play_chapter(xserver, game, on_message=None, messages_wanted=None):
             if not xserver.is_viewable(game.id):
                 return messages  # the chapter has ended
             if drawn is None:
-                continue  # a message whose first character has no ink
+                # The first cell looked as before: a message whose first character has no
+                # ink, or one whose blank moment fell between two looks at the same first
+                # character. It came all the same when it waits with its marker, without a
+                # time of its own; counting it keeps the next Enter from pressing past it.
+                if marker_shown(xserver, game):
+                    messages += 1
+                continue
             messages += 1
             if on_message:
                 on_message((drawn - pressed) * 1000)
