@@ -194,8 +194,12 @@ struct RunsSource {
     ForEachRunIn(
         s, from, from + n,
         [this, at](int c, int length, const uchar* given) {
-          for (int k = 0; k < length; k += kBlock) {
-            for (int i = 0; i < kBlock; ++i) at[c + k + i] = colours[given[k + i]];
+          // Indexes as they are come a few at a time: laid four at once.
+          for (int k = 0; k < length; k += 4) {
+            at[c + k] = colours[given[k]];
+            at[c + k + 1] = colours[given[k + 1]];
+            at[c + k + 2] = colours[given[k + 2]];
+            at[c + k + 3] = colours[given[k + 3]];
           }
         },
         [this, at](int c, int length, uchar index) {

@@ -79,7 +79,12 @@ IndexRuns::Writer::Writer(int width, int height)
     : width_(width),
       height_(height),
       rowStarts_(static_cast<size_t>(std::max(height, 0))),
-      row_(MostCodeBytes(std::max(width, 0))) {}
+      row_(MostCodeBytes(std::max(width, 0))) {
+  // A sprite's code takes about a quarter of its indexes: room for a third of them is
+  // seldom outgrown, so the code is seldom moved as it grows.
+  codes_.reserve(static_cast<size_t>(std::max(width, 0)) *
+                 static_cast<size_t>(std::max(height, 0)) / 3);
+}
 
 void IndexRuns::Writer::AddRow(int y, const uchar* indexes) {
   rowStarts_[static_cast<size_t>(y)] = static_cast<uint32_t>(codes_.size());
