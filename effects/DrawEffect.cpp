@@ -18,6 +18,24 @@ void DrawKeyedBitmapInOnePass(HDC destination, int32_t x, int32_t y, int32_t wid
   if (!drawn) DrawKeyedBitmapByTheSteps(destination, x, y, width, height, picture.Bitmap(), key);
 }
 
+// The block a bitmap picture is drawn into: width x height when both are positive, else its
+// own size.
+QRect KeyedBlockOf(int32_t x, int32_t y, int32_t width, int32_t height, const Picture& picture) {
+  if (width > 0 && height > 0) return QRect(x, y, width, height);
+  return QRect(x, y, picture.Width(), picture.Height());
+}
+
+// The picture keyed over ground's pixels of the block, in one pass: false when it cannot be.
+bool DrawKeyedBitmapOver(HDC destination, HDC ground, int32_t x, int32_t y, int32_t width,
+                         int32_t height, const Picture& picture) {
+  ColorRef key = kBlack;
+  OleTranslateColor(Game().KeyColor, nullptr, &key);
+  const raster::IndexRuns* runs = picture.Runs().get();
+  return runs != nullptr
+             ? KeyedBltRuns(destination, x, y, width, height, *runs, key, ground)
+             : KeyedBlt(destination, x, y, width, height, picture.Bitmap(), key, ground);
+}
+
 void DrawKeyedBitmapStepByStep(HDC destination, int32_t x, int32_t y, int32_t width, int32_t height,
                                const Picture& picture, ColorRef key) {
   DrawKeyedBitmapByTheSteps(destination, x, y, width, height, picture.Bitmap(), key);
@@ -61,4 +79,16 @@ void DrawTransparent(HDC destination, int32_t x, int32_t y, int32_t width, int32
 void DrawTransparentByTheSteps(HDC destination, int32_t x, int32_t y, int32_t width, int32_t height,
                                const Picture& picture) {
   DrawWith(DrawKeyedBitmapStepByStep, destination, x, y, width, height, picture);
+}
+
+void DrawTransparentOnto(HDC destination, HDC ground, const QRect& area, int32_t x, int32_t y,
+                         int32_t width, int32_t height, const Picture& picture) {
+  // The copy is only what the draw reads: where the block covers just the copied area, each
+  // pixel is read from the ground and keyed in one pass, and never copied first.
+  const bool oneBlock =
+      picture.Type() == PictureKind::Bitmap && KeyedBlockOf(x, y, width, height, picture) == area;
+  if (oneBlock && DrawKeyedBitmapOver(destination, ground, x, y, width, height, picture)) return;
+  BitBlt(destination, area.x(), area.y(), area.width(), area.height(), ground, area.x(), area.y(),
+         SRCCOPY);
+  DrawTransparent(destination, x, y, width, height, picture);
 }

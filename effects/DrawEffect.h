@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <cstdint>
 
 #include "Gdi.h"
@@ -19,3 +20,8 @@ void DrawTransparent(HDC destination, int32_t x, int32_t y, int32_t width, int32
 // (KeyedSteps.h) rather than in one pass: the yardstick for DrawTransparent.
 void DrawTransparentByTheSteps(HDC destination, int32_t x, int32_t y, int32_t width, int32_t height,
                                const Picture& picture);
+
+// What copying area from ground to the same place of destination (BitBlt, SRCCOPY) and then
+// DrawTransparent give, with the ground read only once where the picture's block is area.
+void DrawTransparentOnto(HDC destination, HDC ground, const QRect& area, int32_t x, int32_t y,
+                         int32_t width, int32_t height, const Picture& picture);

@@ -95,6 +95,10 @@ bool DrawBitmapAt(GdiDc& dc, const GdiBitmap& bitmap, int x, int y, int width, i
   return true;
 }
 
+const GdiBitmap* BitmapOf(HDC dc) {
+  return dc != nullptr ? dc->bitmap : nullptr;
+}
+
 }  // namespace
 
 QRgb ToQRgb(ColorRef c) {
@@ -250,19 +254,18 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   return true;
 }
 
-bool KeyedBlt(HDC dst, int x, int y, int width, int height, HBITMAP picture, ColorRef key) {
-  if (dst == nullptr || picture == nullptr || dst->bitmap->monochrome || picture->monochrome) {
-    return false;
-  }
-  raster::KeyedBlit(*dst->bitmap, x, y, width, height, *picture, ToQRgb(key) & kRgbBits);
-  return true;
+bool KeyedBlt(HDC dst, int x, int y, int width, int height, HBITMAP picture, ColorRef key,
+              HDC ground) {
+  if (dst == nullptr || picture == nullptr) return false;
+  return raster::KeyedBlit(*dst->bitmap, x, y, width, height, *picture, ToQRgb(key) & kRgbBits,
+                           BitmapOf(ground));
 }
 
 bool KeyedBltRuns(HDC dst, int x, int y, int width, int height, const raster::IndexRuns& runs,
-                  ColorRef key) {
-  if (dst == nullptr || dst->bitmap->monochrome) return false;
-  raster::KeyedBlitRuns(*dst->bitmap, x, y, width, height, runs, ToQRgb(key) & kRgbBits);
-  return true;
+                  ColorRef key, HDC ground) {
+  if (dst == nullptr) return false;
+  return raster::KeyedBlitRuns(*dst->bitmap, x, y, width, height, runs, ToQRgb(key) & kRgbBits,
+                               BitmapOf(ground));
 }
 
 // ---- Drawing -------------------------------------------------------------------------

@@ -118,12 +118,15 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
 // dst at (x, y), scaled to width x height when both are positive, else at its own size with
 // a negative width mirroring, and every pixel of colour key left out. The same pixels as
 // the keyed draw's scratch copies, mask, cut and paint. False, drawing nothing, when either
-// bitmap is monochrome.
-bool KeyedBlt(HDC dst, int x, int y, int width, int height, HBITMAP picture, ColorRef key);
+// bitmap is monochrome. With a ground (the context of a colour bitmap of dst's size), the
+// drawn block is laid over ground's pixels at the same place instead of dst's, as copying
+// it from ground first would, in the same pass; false, drawing nothing, when that cannot be.
+bool KeyedBlt(HDC dst, int x, int y, int width, int height, HBITMAP picture, ColorRef key,
+              HDC ground = nullptr);
 // The same for a picture held as the runs of its colour indexes, read from its runs: the
 // pixels KeyedBlt gives for CreateBitmapFromImage(runs.Indexed()).
 bool KeyedBltRuns(HDC dst, int x, int y, int width, int height, const raster::IndexRuns& runs,
-                  ColorRef key);
+                  ColorRef key, HDC ground = nullptr);
 
 // DST_BITMAP: handle is an HBITMAP copied at (x, y); DST_ICON: an HICON drawn with its
 // own transparency. cx and cy 0 mean the natural size; otherwise only the top-left cx x cy

@@ -292,19 +292,37 @@ struct Landing {
   }
 };
 
+// Keys the block's rows over ground's pixels at the same place into image's own pixels;
+// ground is image itself unless the block is laid on pixels copied from elsewhere. By the
+// time a slot is drawn the player has read a message, and the rows of the stage are mostly
+// out of the cache: the rows a little ahead are asked for while this one is keyed.
 template <typename Drawer, typename Source>
-void DrawInPlace(QImage& image, const Landing<Source>& at, Drawer& drawer) {
+void DrawInPlace(QImage& image, const QImage& ground, const Landing<Source>& at, Drawer& drawer) {
   uchar* bits = image.bits();
   const qsizetype stride = image.bytesPerLine();
+  constexpr int kAhead = 2;
+  const size_t rowBytes = static_cast<size_t>(at.across.length) * sizeof(QRgb);
   for (int r = 0; r < at.down.length; ++r) {
-    auto* d = reinterpret_cast<QRgb*>(bits + (at.down.dst + r) * stride) + at.across.dst;
-    drawer.Draw(d, d, at.PictureRow(r));
+    const int row = at.down.dst + r;
+    auto* out = reinterpret_cast<QRgb*>(bits + row * stride) + at.across.dst;
+    if (r + kAhead < at.down.length) {
+      const auto* nextOut = reinterpret_cast<const char*>(out) + kAhead * stride;
+      const auto* nextGround =
+          reinterpret_cast<const char*>(ColourRow(ground, row + kAhead) + at.across.dst);
+      for (size_t b = 0; b < rowBytes; b += 64) {
+        __builtin_prefetch(nextOut + b, 1);
+        __builtin_prefetch(nextGround + b, 0);
+      }
+    }
+    drawer.Draw(out, ColourRow(ground, row) + at.across.dst, at.PictureRow(r));
   }
 }
 
-// Keys the block's rows from before into own and copies what lies outside the block.
+// Keys the block's rows over ground's into own and copies what lies outside the block
+// from before.
 template <typename Drawer, typename Source>
-void DrawInto(QImage& own, const QImage& before, const Landing<Source>& at, Drawer& drawer) {
+void DrawInto(QImage& own, const QImage& before, const QImage& ground, const Landing<Source>& at,
+              Drawer& drawer) {
   const int width = before.width();
   const int left = at.across.dst;
   const int right = at.across.dst + at.across.length;
@@ -318,14 +336,15 @@ void DrawInto(QImage& own, const QImage& before, const Landing<Source>& at, Draw
     }
     std::copy(d, d + left, out);
     std::copy(d + right, d + width, out + right);
-    drawer.Draw(out + left, d + left, at.PictureRow(r));
+    drawer.Draw(out + left, ColourRow(ground, row) + left, at.PictureRow(r));
   }
 }
 
-// The keyed draw of a picture of bw x bh pixels whose rows source gives.
+// The keyed draw of a picture of bw x bh pixels whose rows source gives, over ground's
+// pixels (dst's own, or those of a bitmap of its size).
 template <typename Source>
-void KeyedBlitOf(GdiBitmap& dst, int x, int y, int width, int height, int bw, int bh,
-                 const Source& source) {
+void KeyedBlitOf(GdiBitmap& dst, const QImage& ground, int x, int y, int width, int height, int bw,
+                 int bh, const Source& source) {
   if (bw <= 0 || bh <= 0) return;
   const Block block = BlockOf(width, height, bw, bh);
   const Span across = ClipSpan(x, 0, block.columns.length, dst.image.width(), block.columns.length);
@@ -342,11 +361,11 @@ void KeyedBlitOf(GdiBitmap& dst, int x, int y, int width, int height, int bw, in
   // destination once instead of copying it whole first.
   if (OwnsItsPixels(dst.image)) {
     dst.drawnPixels = dst.image.bits();
-    DrawInPlace(dst.image, at, drawer);
+    DrawInPlace(dst.image, ground, at, drawer);
     return;
   }
   QImage own = NewPixels(dst.image.size(), dst.image.format());
-  DrawInto(own, dst.image, at, drawer);
+  DrawInto(own, dst.image, ground, at, drawer);
   dst.image = std::move(own);
   dst.drawnPixels = dst.image.constBits();
 }
@@ -365,26 +384,46 @@ std::array<QRgb, 256> ColoursOfIndexes(const QList<QRgb>& table) {
   return colours;
 }
 
-}  // namespace
-
-void KeyedBlit(GdiBitmap& dst, int x, int y, int width, int height, const GdiBitmap& picture,
-               QRgb key) {
-  if (dst.monochrome || picture.monochrome || picture.image.isNull()) return;
-  // Drawing a bitmap onto itself reads the picture as it was before.
-  const QImage source = picture.image;
-  KeyedBlitOf(
-      dst, x, y, width, height, source.width(), source.height(),
-      ColourSource{ChosenKeyedRows(), key & kRgbBits, source.constBits(), source.bytesPerLine()});
+bool CanBeGroundOf(const GdiBitmap* ground, const GdiBitmap& dst) {
+  return ground == nullptr || (!ground->monochrome && ground->image.size() == dst.image.size() &&
+                               ground->image.format() == dst.image.format());
 }
 
-void KeyedBlitRuns(GdiBitmap& dst, int x, int y, int width, int height, const IndexRuns& runs,
-                   QRgb key) {
-  if (dst.monochrome || runs.IsNull()) return;
+// The keyed draw over ground's pixels, read as they were before the draw (ground may be dst
+// itself, or share its pixels), or over dst's own when there is no ground.
+template <typename Source>
+void KeyedBlitOver(GdiBitmap& dst, const GdiBitmap* ground, int x, int y, int width, int height,
+                   int bw, int bh, const Source& source) {
+  const QImage groundPixels = ground != nullptr && ground != &dst ? ground->image : QImage();
+  KeyedBlitOf(dst, groundPixels.isNull() ? dst.image : groundPixels, x, y, width, height, bw, bh,
+              source);
+}
+
+}  // namespace
+
+bool KeyedBlit(GdiBitmap& dst, int x, int y, int width, int height, const GdiBitmap& picture,
+               QRgb key, const GdiBitmap* ground) {
+  if (dst.monochrome || picture.monochrome || !CanBeGroundOf(ground, dst)) return false;
+  // Over a ground, an empty picture would leave the ground uncopied.
+  if (picture.image.isNull()) return ground == nullptr;
+  // Drawing a bitmap onto itself reads the picture as it was before.
+  const QImage source = picture.image;
+  KeyedBlitOver(
+      dst, ground, x, y, width, height, source.width(), source.height(),
+      ColourSource{ChosenKeyedRows(), key & kRgbBits, source.constBits(), source.bytesPerLine()});
+  return true;
+}
+
+bool KeyedBlitRuns(GdiBitmap& dst, int x, int y, int width, int height, const IndexRuns& runs,
+                   QRgb key, const GdiBitmap* ground) {
+  if (dst.monochrome || !CanBeGroundOf(ground, dst)) return false;
+  if (runs.IsNull()) return ground == nullptr;
   const std::array<QRgb, 256> colours = ColoursOfIndexes(runs.ColourTable());
   std::vector<QRgb> pixels;
   std::vector<uchar> row;
-  KeyedBlitOf(dst, x, y, width, height, runs.Width(), runs.Height(),
-              RunsSource{ChosenKeyedRows(), key & kRgbBits, colours.data(), pixels, row, runs});
+  KeyedBlitOver(dst, ground, x, y, width, height, runs.Width(), runs.Height(),
+                RunsSource{ChosenKeyedRows(), key & kRgbBits, colours.data(), pixels, row, runs});
+  return true;
 }
 
 }  // namespace raster

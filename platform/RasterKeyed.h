@@ -18,13 +18,17 @@ namespace raster {
 // Pixel for pixel, alpha byte included, this is what copying the picture into a new colour
 // bitmap, masking the key into a monochrome one and cutting and painting with SRCAND and
 // SRCPAINT gives.
-void KeyedBlit(GdiBitmap& dst, int x, int y, int width, int height, const GdiBitmap& picture,
-               QRgb key);
+// With a ground (a colour bitmap of dst's size), the drawn block is keyed over ground's
+// pixels at the same place instead of dst's: what copying the block from ground into dst
+// and then drawing gives, in the same one pass. False, drawing nothing, when dst or the
+// picture is monochrome, the ground is no such bitmap, or there is no picture to lay over it.
+bool KeyedBlit(GdiBitmap& dst, int x, int y, int width, int height, const GdiBitmap& picture,
+               QRgb key, const GdiBitmap* ground = nullptr);
 
 // The same for a picture held as the runs of its colour indexes, read straight from its
 // runs: the pixels that keyed-drawing the colour bitmap CreateBitmapFromImage makes of
 // runs.Indexed() would give, without making that bitmap or those indexes.
-void KeyedBlitRuns(GdiBitmap& dst, int x, int y, int width, int height, const IndexRuns& runs,
-                   QRgb key);
+bool KeyedBlitRuns(GdiBitmap& dst, int x, int y, int width, int height, const IndexRuns& runs,
+                   QRgb key, const GdiBitmap* ground = nullptr);
 
 }  // namespace raster

@@ -94,12 +94,16 @@ void ShowSprite(Stage& stage, int16_t slot, int16_t code) {
   QRect changed = column;
   if (sprite && mirrored) changed |= QRect(x, 0, sprite->Width(), sprite->Height());
   CopyAreas(stage.main, stage.work, QRegion(changed) - QRegion(column));
-  CopyArea(stage.back, stage.work, column);  // erases whatever stood in the slot
   if (sprite) {
+    // The slot is erased to the background and the sprite drawn over it: in one pass that
+    // reads the background where the sprite covers just the slot.
     const int width = mirrored ? -kSlotWidth : kSlotWidth;
-    DrawTransparent(stage.work.hDC(), x, 0, width, kSpriteHeight, *sprite);
+    DrawTransparentOnto(stage.work.hDC(), stage.back.hDC(), column, x, 0, width, kSpriteHeight,
+                        *sprite);
     // The roster's pictures are drawn only here, each now and then: kept packed between.
     chara->ReleasePicture();
+  } else {
+    CopyArea(stage.back, stage.work, column);  // erases whatever stood in the slot
   }
   CopyArea(stage.work, stage.main, changed);
   stage.main.Refresh(changed);

@@ -365,6 +365,59 @@ TEST_F(OnePassKeyedDraw, GivesThePixelsOfTheSixteenStepsAtTheStagesSizes) {
   }
 }
 
+// Where a draw is laid: over a ground of its own, one that shares the destination's pixels
+// (as the stage's surfaces share a picture copied whole), or the destination itself.
+enum class Ground { OfItsOwn, SharingTheDestination, TheDestination };
+
+// Laid over a ground, the one pass gives what copying the area from the ground and then
+// drawing by the steps gives: where the picture's block is the area, read from the ground
+// in the same pass, and where it is not, copied first.
+TEST_F(OnePassKeyedDraw, OverAGroundGivesTheCopyAndThenTheSteps) {
+  QRandomGenerator random(58);
+  for (raster::VectorSet set : {raster::VectorSet::Baseline, raster::VectorSet::Avx2}) {
+    if (!raster::ChooseVectorSet(set)) continue;
+    for (int trial = 0; trial < 600; ++trial) {
+      const int bw = 1 + random.bounded(40), bh = 1 + random.bounded(12);
+      const int stageWidth = 1 + random.bounded(48), stageHeight = 1 + random.bounded(16);
+      const IndexedPicture indexed = RandomIndexedPicture(bw, bh, random);
+      const bool fromIndexes = random.bounded(2) == 0;
+      const QImage colours = fromIndexes ? indexed.pixels : RandomImage(bw, bh, random);
+      const Picture picture = fromIndexes ? Picture::FromIndexed(indexed.indexed)
+                                          : Picture::FromBitmap(CreateBitmapFromImage(colours));
+      const Picture reference = Picture::FromBitmap(CreateBitmapFromImage(colours));
+      const QImage stage = RandomImage(stageWidth, stageHeight, random);
+      const QImage groundPixels = RandomImage(stageWidth, stageHeight, random);
+      const Draw d = RandomDraw(bw, bh, stageWidth, stageHeight, random);
+      const QRect block = d.width > 0 && d.height > 0 ? QRect(d.x, d.y, d.width, d.height)
+                                                      : QRect(d.x, d.y, bw, bh);
+      const QRect area = random.bounded(4) != 0
+                             ? block
+                             : block.adjusted(random.bounded(-2, 3), random.bounded(-2, 3),
+                                              random.bounded(-2, 3), random.bounded(-2, 3));
+      const Ground ground = static_cast<Ground>(random.bounded(3));
+      for (Pixels pixels : kBothPixels) {
+        Canvas onePass(stage), steps(stage);
+        const QImage& groundImage = ground == Ground::OfItsOwn ? groundPixels : stage;
+        Canvas onePassGround(groundImage), stepsGround(groundImage);
+        if (pixels == Pixels::Own) onePass.image().detach();
+        const bool itself = ground == Ground::TheDestination;
+        DrawTransparentOnto(onePass.dc(), itself ? onePass.dc() : onePassGround.dc(), area, d.x,
+                            d.y, d.width, d.height, picture);
+        BitBlt(steps.dc(), area.x(), area.y(), area.width(), area.height(),
+               itself ? steps.dc() : stepsGround.dc(), area.x(), area.y(), SRCCOPY);
+        DrawTransparentByTheSteps(steps.dc(), d.x, d.y, d.width, d.height, reference);
+        ASSERT_EQ(onePass.image(), steps.image())
+            << Describe(colours, d) << " over " << area.x() << "," << area.y() << " "
+            << area.width() << "x" << area.height() << " of ground kind " << int(ground) << " on "
+            << stageWidth << "x" << stageHeight << (fromIndexes ? " from indexes" : "")
+            << (pixels == Pixels::Own ? ", own pixels" : ", shared pixels")
+            << (set == raster::VectorSet::Avx2 ? " (AVX2)" : " (baseline)");
+        ASSERT_EQ(onePassGround.image(), groundImage) << "the ground is only read";
+      }
+    }
+  }
+}
+
 // The rule of the key, spelled out: within the drawn block every destination pixel under a
 // key pixel keeps its colour, every other takes the picture's; alpha bytes are ORed.
 QImage ByTheRule(const QImage& stage, const QImage& picture, int x, int y, int width, int height,
