@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "Application.h"
+#include "Assets.h"
 #include "ControlPlace.h"
 #include "Events.h"
 #include "GameState.h"
@@ -173,6 +174,7 @@ QWidget* MakeFrame(const Place& place, QWidget* parent) {
 using namespace form2;
 
 Form2::Form2() {
+  InitDialogAssets();  // before its pictures are read
   SetBorderWithoutTitle(Qt::Dialog);
   SetClientSize(kClientWidth, kClientHeight);
   SetIcons(QString::fromLatin1(kIcon16), QString::fromLatin1(kIcon32));

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "Application.h"
+#include "Assets.h"
 #include "ControlPlace.h"
 #include "Gdi.h"
 #include "KeyboardMenu.h"
@@ -64,6 +65,7 @@ constexpr const char* kIcon32 = ":/book32.bmp";
 using namespace form5;
 
 Form5::Form5() {
+  InitDialogAssets();  // before its pictures are read
   // A tool window is left out of the task bar.
   SetBorderWithoutTitle(Qt::Tool);
   SetClientSize(kClientWidth, kClientHeight);

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "Assets.h"
 #include "ColourTable.h"
 #include "StoredPicture.h"
 
@@ -83,7 +84,22 @@ TEST(ColourTable, MoreThan256ColoursAndPixelsATableWouldChangeHaveNoTable) {
   }
 }
 
+// Nothing of the pictures only the settings dialog and the profile show is read at start:
+// they come when one of those windows first needs them. (Before the test below, which
+// needs them.)
+TEST(StoredPicture, TheDialogsPicturesComeOnlyWhenADialogNeedsThem) {
+  EXPECT_TRUE(QFile::exists(QStringLiteral(":/title.gif")));
+  EXPECT_FALSE(QFile::exists(QStringLiteral(":/settings.gif")));
+  InitDialogAssets();
+  InitDialogAssets();
+  for (const char* path :
+       {":/settings.gif", ":/settings16.bmp", ":/settings32.bmp", ":/profile.gif"}) {
+    EXPECT_FALSE(QPixmap(QString::fromLatin1(path)).isNull()) << path;
+  }
+}
+
 TEST(StoredPicture, TheWindowsArtworkTakesAQuarterOfItsBytesAndLooksTheSame) {
+  InitDialogAssets();
   for (const char* path : {":/title.gif", ":/button.gif", ":/settings.gif", ":/profile.gif"}) {
     SCOPED_TRACE(path);
     const QImage decoded = QPixmap(QString::fromLatin1(path)).toImage();
