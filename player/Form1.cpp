@@ -7,6 +7,7 @@
 #include "Accessibility.h"
 #include "Application.h"
 #include "Form1Layout.h"
+#include "FrameLabel.h"
 #include "HistoryView.h"
 #include "KeptCaptionLabel.h"
 #include "PlainLabel.h"
@@ -61,7 +62,8 @@ Form1::~Form1() = default;
 void Form1::BuildControls() {
   // Created from the bottom of the stacking order up: the labels of the message frame lie
   // beneath the picture boxes, and pic_end above msg1.
-  Label2 = NewPlainLabel(QString(), this);
+  // Repainted alone wherever the marker above it hides or shows, which is within its edge.
+  Label2 = new FrameLabel(this);
   PlaceAt(Label2, kLabel2);
   Label2->setFrameStyle(QFrame::Box | QFrame::Plain);
   Label2->setLineWidth(1);
