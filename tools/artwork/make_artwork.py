@@ -36,6 +36,10 @@ WINDOW_ICON_SIZES = (16, 32)
 # installed for the desktop (packaging/) and is not carried.
 CARRIED = (".gif", ".bmp")
 RESOURCE_LIST = "assets.qrc"
+# What only the settings dialog and the profile show is listed in a resource of its own,
+# which the program registers when one of those windows is first made.
+DIALOG_RESOURCE_LIST = "dialogs.qrc"
+DIALOG_PICTURES = ("profile.gif", "settings.gif", "settings16.bmp", "settings32.bmp")
 
 
 class Assets:
@@ -113,13 +117,18 @@ def _check_seams(assets):
                 raise SystemExit(f"{choice.name}{member}.gif does not meet the title seamlessly")
 
 
-def _write_resource_list(assets):
+def _write_resource_list(assets, list_name, names):
     lines = ["<!DOCTYPE RCC>", '<RCC version="1.0">', '<qresource prefix="/">']
-    carried = sorted(name for name in assets.sizes if name.endswith(CARRIED))
-    lines += [f'    <file alias="{name}">{name}</file>' for name in carried]
+    lines += [f'    <file alias="{name}">{name}</file>' for name in names]
     lines += ["</qresource>", "</RCC>", ""]
-    with open(assets.path(RESOURCE_LIST), "w", encoding="utf-8") as listing:
+    with open(assets.path(list_name), "w", encoding="utf-8") as listing:
         listing.write("\n".join(lines))
+
+
+def _write_resource_lists(assets):
+    carried = sorted(name for name in assets.sizes if name.endswith(CARRIED))
+    _write_resource_list(assets, RESOURCE_LIST, [n for n in carried if n not in DIALOG_PICTURES])
+    _write_resource_list(assets, DIALOG_RESOURCE_LIST, [n for n in carried if n in DIALOG_PICTURES])
 
 
 def main():
@@ -133,8 +142,8 @@ def main():
     _icons(assets)
     _check_sizes(assets)
     _check_seams(assets)
-    _write_resource_list(assets)
-    print(f"wrote {len(assets.sizes)} pictures and {RESOURCE_LIST} to {folder}")
+    _write_resource_lists(assets)
+    print(f"wrote {len(assets.sizes)} pictures, {RESOURCE_LIST} and {DIALOG_RESOURCE_LIST} to {folder}")
 
 
 if __name__ == "__main__":
