@@ -302,10 +302,12 @@ void DrawInPlace(QImage& image, const QImage& ground, const Landing<Source>& at,
   const qsizetype stride = image.bytesPerLine();
   constexpr int kAhead = 2;
   const size_t rowBytes = static_cast<size_t>(at.across.length) * sizeof(QRgb);
+  // Keyed over its own pixels, the image is read where it was just drawn or copied to.
+  const bool coldGround = ground.constBits() != image.constBits();
   for (int r = 0; r < at.down.length; ++r) {
     const int row = at.down.dst + r;
     auto* out = reinterpret_cast<QRgb*>(bits + row * stride) + at.across.dst;
-    if (r + kAhead < at.down.length) {
+    if (coldGround && r + kAhead < at.down.length) {
       const auto* nextOut = reinterpret_cast<const char*>(out) + kAhead * stride;
       const auto* nextGround =
           reinterpret_cast<const char*>(ColourRow(ground, row + kAhead) + at.across.dst);
