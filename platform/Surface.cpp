@@ -69,9 +69,9 @@ void Surface::LetPixelsGo() {
 }
 
 void Surface::LetScratchPixelsGo() {
+  // With no picture, letting go of the picture lets go of the pixels alone.
   if (picture_.Type() != PictureKind::None || pendingLoad_ || reload_) return;
-  image_->image = QImage();
-  spare_ = QImage();
+  LetPixelsGo();
 }
 
 // Loading the picture now is what the surface would have looked like all along, so it may
