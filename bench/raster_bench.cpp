@@ -208,6 +208,9 @@ enum class KeyedCase {
   Rain,
   // cibent04, the lantern frame of 300 x 200 scaled to the stage: scaled by two each way.
   Scaled,
+  // The same frame held as the runs of 256 colour indexes, as a sprite is kept: the story
+  // draws no such picture scaled, but a sprite of another size than its slot's would be.
+  ScaledRuns,
   // Noise, one pixel in three the key at random: no picture of the game looks like it, but
   // it leaves no large area of either kind, the worst case for the draw.
   Noise,
@@ -234,10 +237,12 @@ QImage SpritesStage() {
   return stage;
 }
 
-// One DrawTransparent of a case: its picture, where and at what size it is drawn.
+// One DrawTransparent of a case: its picture, where and at what size it is drawn, and
+// whether it is drawn from the runs of its colour indexes.
 struct KeyedPart {
   QImage picture;
   int x, width, height;
+  bool asRuns = false;
 };
 
 // The draws of a case; empty where the story's pictures are not beside the program.
@@ -258,6 +263,10 @@ std::vector<KeyedPart> DrawsOf(KeyedCase which) {
       break;
     case KeyedCase::Scaled:
       parts.push_back({StoryImage("cibent04"), 0, kStageWidth, kStageHeight});
+      break;
+    case KeyedCase::ScaledRuns:
+      parts.push_back({StoryImage("cibent04").convertToFormat(QImage::Format_Indexed8), 0,
+                       kStageWidth, kStageHeight, true});
       break;
     case KeyedCase::Noise:
       parts.push_back({KeyedImage(kStageWidth, kStageHeight), 0, kStageWidth, kStageHeight});
@@ -311,7 +320,8 @@ void KeyedOverPlain(benchmark::State& state, raster::VectorSet set, KeyedCase wh
   Stage work(KeyedImage(kStageWidth, kStageHeight));
   std::vector<Picture> pictures;
   for (const KeyedPart& part : draws) {
-    pictures.push_back(Picture::FromBitmap(CreateBitmapFromImage(part.picture)));
+    pictures.push_back(part.asRuns ? Picture::FromIndexed(part.picture)
+                                   : Picture::FromBitmap(CreateBitmapFromImage(part.picture)));
   }
   const QImage backPixels = KeyedImage(kStageWidth, kStageHeight);
   QImage copy = KeyedImage(kStageWidth, kStageHeight);
@@ -391,6 +401,16 @@ void BM_KeyedOverPlainScaledBaseline(benchmark::State& state) {
   KeyedOverPlain(state, raster::VectorSet::Baseline, KeyedCase::Scaled);
 }
 BENCHMARK(BM_KeyedOverPlainScaledBaseline);
+
+void BM_KeyedOverPlainScaledRuns(benchmark::State& state) {
+  KeyedOverPlain(state, raster::VectorSet::Avx2, KeyedCase::ScaledRuns);
+}
+BENCHMARK(BM_KeyedOverPlainScaledRuns);
+
+void BM_KeyedOverPlainScaledRunsBaseline(benchmark::State& state) {
+  KeyedOverPlain(state, raster::VectorSet::Baseline, KeyedCase::ScaledRuns);
+}
+BENCHMARK(BM_KeyedOverPlainScaledRunsBaseline);
 
 void BM_KeyedOverPlainNoise(benchmark::State& state) {
   KeyedOverPlain(state, raster::VectorSet::Avx2, KeyedCase::Noise);

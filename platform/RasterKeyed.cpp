@@ -105,13 +105,23 @@ RowPlan PlanOf(const BlockAxis& columns, int from, int to) {
   return {from, to, filledFrom, filledTo};
 }
 
+// to[i] = s[map[i]] for i < n, where s holds the pixels of a picture row up to sourceLength
+// and map is that of the block's scaled columns.
+void GatherScaled(const KeyedRows& rows, QRgb* to, const QRgb* s, const BlockAxis& columns,
+                  const int* map, int n, int sourceLength) {
+  if (columns.scaledUp) {
+    rows.scaledUp(to, s, map, n, sourceLength);
+  } else {
+    for (int i = 0; i < n; ++i) to[i] = s[map[i]];
+  }
+}
+
 // The picture's rows as the keyed rows meet them: its 32-bit pixels, rows stride apart.
 // A source gives the row a block row shows (Row, null for none), keys a run of it starting
-// at a picture column against the destination either way, gathers a scaled row of it, and
-// keys such a gathered row.
+// at a picture column against the destination either way, and gathers a scaled row of it
+// as the pixels it shows, which are then keyed as a row of a colour bitmap.
 struct ColourSource {
   using Row = const QRgb*;
-  using GatheredPixel = QRgb;
   const KeyedRows& rows;
   QRgb key;
   const uchar* bits;
@@ -126,14 +136,7 @@ struct ColourSource {
   }
   void Gather(QRgb* to, Row s, const BlockAxis& columns, const int* map, int n,
               int pictureWidth) const {
-    if (columns.scaledUp) {
-      rows.scaledUp(to, s, map, n, pictureWidth);
-    } else {
-      for (int i = 0; i < n; ++i) to[i] = s[map[i]];
-    }
-  }
-  void KeyGathered(QRgb* out, const QRgb* d, const QRgb* g, int n) const {
-    rows.rightwards(out, d, g, n, key);
+    GatherScaled(rows, to, s, columns, map, n, pictureWidth);
   }
 };
 
@@ -143,56 +146,43 @@ struct ColourSource {
 // the cache. Runs are laid a block at a time, each block whole, whatever the run's length
 // (the run after it lays its own pixels over what a block laid past its end): a sprite's
 // runs are a few pixels long, and a block costs less than the branches that would stop
-// it at the run's end.
+// it at the run's end. A scaled row is gathered from the pixels of the columns it reads,
+// laid once, as a colour bitmap's row is.
 struct RunsSource {
   static constexpr int kBlock = IndexRuns::kReadPast;
-  using Row = const uchar*;     // the row's code
-  using GatheredPixel = uchar;  // scaled rows are gathered as indexes
+  using Row = const uchar*;  // the row's code
   const KeyedRows& rows;
   QRgb key;
   const QRgb* colours;  // 256 of them
   std::vector<QRgb>& pixels;
-  std::vector<uchar>& row;
   const IndexRuns& runs;
 
   Row RowAt(int y) const { return runs.RowCode(y); }
   // out[i] meets picture column column + i.
   void Rightwards(QRgb* out, const QRgb* d, Row s, int column, int n) const {
-    rows.rightwards(out, d, Laid(s, column, n), n, key);
+    rows.rightwards(out, d, Laid(s, column, column + n) + column, n, key);
   }
   // out[i] meets picture column column - i, a mirror.
   void Leftwards(QRgb* out, const QRgb* d, Row s, int column, int n) const {
-    rows.leftwards(out, d, Laid(s, column - n + 1, n) + (n - 1), n, key);
+    rows.leftwards(out, d, Laid(s, column - n + 1, column + 1) + column, n, key);
   }
-  void Gather(uchar* to, Row s, const BlockAxis&, const int* map, int n, int pictureWidth) const {
-    uchar* whole = Scratch(row, pictureWidth);
-    ForEachRunIn(
-        s, 0, pictureWidth,
-        [whole](int c, int length, const uchar* given) { std::copy_n(given, length, whole + c); },
-        [whole](int c, int length, uchar index) { std::fill_n(whole + c, length, index); });
-    for (int i = 0; i < n; ++i) to[i] = whole[map[i]];
-  }
-  void KeyGathered(QRgb* out, const QRgb* d, const uchar* g, int n) const {
-    QRgb* laid = Scratch(pixels, n);
-    for (int i = 0; i < n; ++i) laid[i] = colours[g[i]];
-    rows.rightwards(out, d, laid, n, key);
+  // The map moves one way along the row, so the columns it reads lie between its ends.
+  void Gather(QRgb* to, Row s, const BlockAxis& columns, const int* map, int n, int) const {
+    const int from = std::min(map[0], map[n - 1]);
+    const int end = std::max(map[0], map[n - 1]) + 1;
+    GatherScaled(rows, to, Laid(s, from, end), columns, map, n, end);
   }
 
  private:
-  template <typename T>
-  static T* Scratch(std::vector<T>& scratch, int n) {
-    if (scratch.size() < static_cast<size_t>(n)) scratch.resize(static_cast<size_t>(n));
-    return scratch.data();
-  }
-
-  // The pixels of the picture columns [from, from + n) of row s, laid in a row of scratch.
-  // A block laid past a run's end lies where the columns after it are laid next, or in the
-  // kBlock pixels of scratch past the row's end.
-  const QRgb* Laid(Row s, int from, int n) const {
-    QRgb* const laid = Scratch(pixels, n + kBlock);
-    QRgb* const at = laid - from;
+  // The pixels of the picture columns [from, to) of row s, laid in a row of scratch at
+  // their columns. A block laid past a run's end lies where the columns after it are laid
+  // next, or in the kBlock pixels of scratch past the last column.
+  const QRgb* Laid(Row s, int from, int to) const {
+    const auto size = static_cast<size_t>(to + kBlock);
+    if (pixels.size() < size) pixels.resize(size);
+    QRgb* const at = pixels.data();
     ForEachRunIn(
-        s, from, from + n,
+        s, from, to,
         [this, at](int c, int length, const uchar* given) {
           // Indexes as they are come a few at a time: laid four at once.
           for (int k = 0; k < length; k += 4) {
@@ -208,7 +198,7 @@ struct RunsSource {
             for (int i = 0; i < kBlock; ++i) at[c + k + i] = colour;
           }
         });
-    return laid;
+    return at;
   }
 };
 
@@ -245,7 +235,7 @@ class RowDrawer {
           source_.Leftwards(out + at, d + at, s, column, n);
           break;
         default:
-          source_.KeyGathered(out + at, d + at, ScaledRow(s), n);
+          source_.rows.rightwards(out + at, d + at, ScaledRow(s), n, source_.key);
           break;
       }
     }
@@ -259,7 +249,7 @@ class RowDrawer {
     }
   }
 
-  const typename Source::GatheredPixel* ScaledRow(Row s) {
+  const QRgb* ScaledRow(Row s) {
     if (s != scaledFrom_) {
       const int* map = columns_.map.data() + (plan_.filledFrom - columns_.filledFrom);
       source_.Gather(scaled_.data(), s, columns_, map, static_cast<int>(scaled_.size()),
@@ -273,7 +263,7 @@ class RowDrawer {
   const RowPlan plan_;
   const int pictureWidth_;
   const Source source_;
-  std::vector<typename Source::GatheredPixel> scaled_;
+  std::vector<QRgb> scaled_;
   Row scaledFrom_ = nullptr;
 };
 
@@ -422,9 +412,8 @@ bool KeyedBlitRuns(GdiBitmap& dst, int x, int y, int width, int height, const In
   if (runs.IsNull()) return ground == nullptr;
   const std::array<QRgb, 256> colours = ColoursOfIndexes(runs.ColourTable());
   std::vector<QRgb> pixels;
-  std::vector<uchar> row;
   KeyedBlitOver(dst, ground, x, y, width, height, runs.Width(), runs.Height(),
-                RunsSource{ChosenKeyedRows(), key & kRgbBits, colours.data(), pixels, row, runs});
+                RunsSource{ChosenKeyedRows(), key & kRgbBits, colours.data(), pixels, runs});
   return true;
 }
 
