@@ -341,5 +341,5 @@ int DrawTextA(HDC dc, const char* text, int length, GdiRect* rect, unsigned, QRe
       raster::DrawText(*dc->bitmap, dc->font, ToQRgb(dc->text), box, characters);
   if (dc->textLog) dc->textLog(characters, box);
   if (painted != nullptr) *painted = drawn.changed;
-  return drawn.extent.height();
+  return drawn.height;
 }

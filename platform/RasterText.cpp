@@ -49,7 +49,7 @@ LaidOutText LayOut(const QString& text, const QFont& font) {
   LaidOutText laid;
   laid.runs = layout.glyphRuns();
   const QRectF extent(0, 0, line.naturalTextWidth(), line.height());
-  laid.extent = extent.toAlignedRect();
+  laid.extentHeight = extent.toAlignedRect().height();
   laid.height = line.ascent() + line.descent();
   QRectF ink = extent;
   for (const QGlyphRun& run : laid.runs) ink |= run.boundingRect();
@@ -67,29 +67,58 @@ int LineHeightOf(const QRawFont& font) {
   return whole < height ? whole + 1 : whole;
 }
 
-// A character of the font's own whose ink stands within its advance, laid out alone, is
-// that glyph on the baseline at the origin, and its extent the glyph's advance by the
-// line's height: found without shaping, which is most of what laying out a character the
-// first time costs. Nothing for any other text, which is shaped as drawText shapes it.
-std::optional<LaidOutText> LaidOutAlone(const QString& text, const QRawFont& font) {
-  if (text.size() != 1 || text.front().isSurrogate() || !font.isValid()) return std::nullopt;
+// Where the ink of any glyph of font may fall around a text laid out in it from the origin,
+// from the box the font's header gives for all its outlines, scaled to its size and placed
+// on the baseline; null for a font that does not tell it that way: one with pictures of its
+// own for some sizes, or one slanted or stretched as it is drawn. Hinting moves an outline
+// by less than a pixel, antialiasing spreads it by one more, and a bold drawn from a
+// regular face grows by a twenty-fourth of the size.
+QRect InkBoundOf(const QRawFont& font, const QFont& drawnIn) {
+  if (!font.isValid() || drawnIn.italic() ||
+      (drawnIn.stretch() != QFont::AnyStretch && drawnIn.stretch() != QFont::Unstretched)) {
+    return QRect();
+  }
+  for (const char* pictures : {"EBDT", "CBDT", "sbix", "bdat"}) {
+    if (!font.fontTable(pictures).isEmpty()) return QRect();
+  }
+  // The header's outline box, in the units of the font's design square.
+  constexpr qsizetype kBoxOffset = 36;
+  const QByteArray header = font.fontTable("head");
+  if (header.size() < kBoxOffset + 8 || font.unitsPerEm() <= 0) return QRect();
+  const auto unit = [&header](qsizetype at) {
+    return static_cast<int16_t>((static_cast<uchar>(header[at]) << 8) |
+                                static_cast<uchar>(header[at + 1]));
+  };
+  const qreal scale = font.pixelSize() / font.unitsPerEm();
+  const qreal baseline = font.ascent();
+  const QRectF outlines(
+      QPointF(unit(kBoxOffset) * scale, baseline - unit(kBoxOffset + 6) * scale),
+      QPointF(unit(kBoxOffset + 4) * scale, baseline - unit(kBoxOffset + 2) * scale));
+  if (!outlines.isValid()) return QRect();
+  const int spread = kInkOverhang + static_cast<int>(font.pixelSize() / 24) + 1;
+  return outlines.toAlignedRect().adjusted(-spread, -spread, spread, spread);
+}
+
+// A character of the font's own, laid out alone, is that glyph on the baseline at the
+// origin, and its extent the line's height: found without shaping, which is most of what
+// laying out a character the first time costs, and without the glyph's own measures, which
+// FreeType would load apart from the glyph it draws. Nothing for any other text, which is
+// shaped as drawText shapes it.
+std::optional<LaidOutText> LaidOutAlone(const QString& text, const QRawFont& font,
+                                        const QRect& inkBound) {
+  if (text.size() != 1 || text.front().isSurrogate() || inkBound.isNull()) return std::nullopt;
   const QList<quint32> glyphs = font.glyphIndexesForString(text);
   if (glyphs.size() != 1 || glyphs.front() == 0) return std::nullopt;
-  const qreal advance = font.advancesForGlyphIndexes(glyphs).value(0).x();
-  if (font.boundingRect(glyphs.front()).right() > advance) return std::nullopt;
   QGlyphRun run;
   run.setRawFont(font);
   run.setGlyphIndexes(glyphs);
   run.setPositions({QPointF(0, font.ascent())});
-  run.setBoundingRect(QRectF(0, 0, advance, font.ascent() + font.descent()));
-  const QRectF extent(0, 0, advance, LineHeightOf(font));
+  run.setBoundingRect(inkBound);
   LaidOutText laid;
   laid.runs = {run};
-  laid.extent = extent.toAlignedRect();
+  laid.extentHeight = LineHeightOf(font);
   laid.height = font.ascent() + font.descent();
-  laid.reach = (extent | run.boundingRect())
-                   .toAlignedRect()
-                   .adjusted(-kInkOverhang, -kInkOverhang, kInkOverhang, kInkOverhang);
+  laid.reach = inkBound;
   return laid;
 }
 
@@ -203,10 +232,11 @@ const LaidOutText* TextFont::LaidOut(const QString& text, QPainter& painter) {
     painter.setFont(font_);
     resolved_ = painter.font();
     glyphs_ = QRawFont::fromFont(resolved_);
+    inkBound_ = InkBoundOf(glyphs_, resolved_);
   }
   auto found = laidOut_.constFind(text);
   if (found == laidOut_.constEnd()) {
-    std::optional<LaidOutText> alone = LaidOutAlone(text, glyphs_);
+    std::optional<LaidOutText> alone = LaidOutAlone(text, glyphs_, inkBound_);
     found = laidOut_.insert(text, alone ? std::move(*alone) : LayOut(text, resolved_));
   }
   return &found.value();
@@ -234,7 +264,7 @@ std::optional<DrawnText> DrawnThroughScratch(GdiBitmap& bitmap, TextFont& font, 
       reach.right() > box.right() || reach.bottom() > box.bottom() || area != (reach & box);
   const std::optional<QRgb> ground = clippedShort ? std::nullopt : GroundOf(image, area);
   DrawnText drawn;
-  drawn.extent = laid->extent.translated(box.topLeft());
+  drawn.height = laid->extentHeight;
   if (const DrawnCell* cell = ground ? font.Cells().Find(text, colour, *ground) : nullptr) {
     drawn.changed = PutCell(image, *cell, area.topLeft());
   } else if (scratch.Draw(image, area, box, colour, laid->runs, box.topLeft(), &drawn.changed)) {
@@ -269,10 +299,12 @@ DrawnText DrawText(GdiBitmap& bitmap, TextFont& font, QRgb colour, const QRect& 
   DrawnText drawn;
   if (laid != nullptr) {
     for (const QGlyphRun& run : laid->runs) painter.drawGlyphRun(box.topLeft(), run);
-    drawn.extent = laid->extent.translated(box.topLeft());
+    drawn.height = laid->extentHeight;
   } else {
     painter.setFont(font.Font());
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text, &drawn.extent);
+    QRect extent;
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text, &extent);
+    drawn.height = extent.height();
   }
   painter.end();
   bitmap.drawnPixels = image.constBits();

@@ -22,9 +22,9 @@ namespace raster {
 // A text laid out on one line from the origin, as drawText lays it out.
 struct LaidOutText {
   QList<QGlyphRun> runs;
-  QRect extent;      // the rectangle drawText answers it drew, from the origin
-  QRect reach;       // where its ink may fall, from the origin
-  qreal height = 0;  // the line's height as drawText centres it, not rounded
+  int extentHeight = 0;  // the height of the rectangle drawText answers it drew
+  QRect reach;           // where its ink may fall, from the origin
+  qreal height = 0;      // the line's height as drawText centres it, not rounded
 };
 
 // Where a text of a few characters is drawn before its pixels go into a bitmap: a small
@@ -74,14 +74,17 @@ class TextFont {
   int dpi_ = 0;      // the resolution the texts were laid out at, 0 for none yet
   QFont resolved_;   // font_ as a painter at that resolution draws in it
   QRawFont glyphs_;  // the glyphs of resolved_'s own font
+  // Where the ink of any glyph of glyphs_ may fall, from the origin of a text laid out in
+  // it; null when the font does not say.
+  QRect inkBound_;
   QHash<QString, LaidOutText> laidOut_;
   DrawnCells cells_;
   TextScratch scratch_;
 };
 
 struct DrawnText {
-  QRect extent;   // the rectangle drawText answers it drew
-  QRect changed;  // the pixels the drawing changed, in pixels of the design
+  int height = 0;  // the height of the rectangle drawText answers it drew
+  QRect changed;   // the pixels the drawing changed, in pixels of the design
 };
 
 // Draws text into box of the colour bitmap in font and colour, left and top aligned and
