@@ -22,7 +22,6 @@ struct GifLib {
   int (*Close)(GifFileType*, int*) = nullptr;
   int (*GetRecordType)(GifFileType*, GifRecordType*) = nullptr;
   int (*GetImageDesc)(GifFileType*) = nullptr;
-  int (*GetLine)(GifFileType*, GifPixelType*, int) = nullptr;
   int (*GetExtension)(GifFileType*, int*, GifByteType**) = nullptr;
   int (*GetExtensionNext)(GifFileType*, GifByteType**) = nullptr;
 };
@@ -42,7 +41,6 @@ const GifLib* Gif() {
     if (Resolve(library, "DGifOpen", lib.Open) && Resolve(library, "DGifCloseFile", lib.Close) &&
         Resolve(library, "DGifGetRecordType", lib.GetRecordType) &&
         Resolve(library, "DGifGetImageDesc", lib.GetImageDesc) &&
-        Resolve(library, "DGifGetLine", lib.GetLine) &&
         Resolve(library, "DGifGetExtension", lib.GetExtension) &&
         Resolve(library, "DGifGetExtensionNext", lib.GetExtensionNext)) {
       return lib;
@@ -93,36 +91,6 @@ bool ReachFirstImage(const GifLib& gif, GifFileType* file) {
   }
 }
 
-// The image's rows in the order the file holds them (an interlaced one in four passes), each
-// coded into runs as it comes; false for a fault, or for an index past the table's colours.
-bool ReadRows(const GifLib& gif, GifFileType* file, int colours, raster::IndexRuns::Writer& runs) {
-  const int width = file->Image.Width;
-  const int height = file->Image.Height;
-  std::vector<GifPixelType> row(static_cast<size_t>(width));
-  const auto readRow = [&](int y) {
-    if (gif.GetLine(file, row.data(), width) == GIF_ERROR) return false;
-    if (std::any_of(row.begin(), row.end(), [colours](GifPixelType i) { return i >= colours; })) {
-      return false;
-    }
-    runs.AddRow(y, row.data());
-    return true;
-  };
-  if (!file->Image.Interlace) {
-    for (int y = 0; y < height; ++y) {
-      if (!readRow(y)) return false;
-    }
-    return true;
-  }
-  constexpr std::array<int, 4> kFirstRow = {0, 4, 2, 1};
-  constexpr std::array<int, 4> kEveryRow = {8, 8, 4, 2};
-  for (size_t pass = 0; pass < kFirstRow.size(); ++pass) {
-    for (int y = kFirstRow[pass]; y < height; y += kEveryRow[pass]) {
-      if (!readRow(y)) return false;
-    }
-  }
-  return true;
-}
-
 // The image data's sub-blocks from at (past its code size byte) joined, or nothing when they
 // do not end within the file.
 std::optional<QByteArray> JoinedBlocks(const QByteArray& bytes, qsizetype at) {
@@ -137,12 +105,36 @@ std::optional<QByteArray> JoinedBlocks(const QByteArray& bytes, qsizetype at) {
   }
 }
 
-// Whether the image data at bytes[at] are a plain LZW stream of exactly pixels pixels: each
+// The rows of a picture in the order its file holds them: top to bottom, or an interlaced
+// one's in four passes.
+class RowsInFileOrder {
+ public:
+  RowsInFileOrder(int height, bool interlaced) : height_(height), interlaced_(interlaced) {}
+  int Row() const { return y_; }
+  void Next() {
+    if (pass_ == kFirstRow.size()) return;  // every row has come
+    y_ += interlaced_ ? kEveryRow[pass_] : 1;
+    while (y_ >= height_ && interlaced_ && ++pass_ < kFirstRow.size()) y_ = kFirstRow[pass_];
+  }
+
+ private:
+  static constexpr std::array<int, 4> kFirstRow = {0, 4, 2, 1};
+  static constexpr std::array<int, 4> kEveryRow = {8, 8, 4, 2};
+  int height_;
+  bool interlaced_;
+  size_t pass_ = 0;
+  int y_ = 0;
+};
+
+// The image data at bytes[at] (its code size byte first) decoded into runs, a row at a time,
+// where they are a plain LZW stream of exactly width x height indexes below colours: each
 // code one of a table entry made already or the one being made, the first after a clear a
 // colour, the table never full without a clear, and an end code. Qt's reader and giflib
-// decode such a stream alike; what each makes of any other is its own, so such a file is
-// left to Qt's reader.
-bool PlainLzwStream(const QByteArray& bytes, qsizetype at, qint64 pixels) {
+// decode such a stream alike, and so does this; what each makes of any other is its own,
+// so such a file is left to Qt's reader (false). Checking the stream is a walk over every
+// code, which decodes it as it goes.
+bool DecodePlainLzw(const QByteArray& bytes, qsizetype at, int width, int height, bool interlaced,
+                    int colours, raster::IndexRuns::Writer& runs) {
   constexpr int kMostCodeBits = 12;
   constexpr int kMostCodes = 1 << kMostCodeBits;
   if (at >= bytes.size()) return false;
@@ -152,16 +144,67 @@ bool PlainLzwStream(const QByteArray& bytes, qsizetype at, qint64 pixels) {
   if (!data) return false;
   const int clear = 1 << colourBits;
   const int end = clear + 1;
-  std::array<int, kMostCodes> length{};
+  // Entry e stands for entry prefix[e]'s indexes followed by suffix[e]: length[e] of them,
+  // the first of which is first[e]. An index i below clear stands for itself. Kept on the
+  // heap, as giflib keeps its own, where the next first read finds the same room free.
+  struct Table {
+    std::array<uint16_t, kMostCodes> prefix{}, length{};
+    std::array<uchar, kMostCodes> suffix{}, first{};
+    std::array<uchar, kMostCodes> spelled{};  // a code's indexes that do not fit in the row
+  };
+  const auto table = std::make_unique<Table>();
+  auto& [prefix, length, suffix, first, spelled] = *table;
+  for (int i = 0; i < clear; ++i) {
+    suffix[static_cast<size_t>(i)] = first[static_cast<size_t>(i)] = static_cast<uchar>(i);
+    length[static_cast<size_t>(i)] = 1;
+  }
+  std::vector<uchar> row(static_cast<size_t>(width));
+  RowsInFileOrder rows(height, interlaced);
+  int filled = 0;
+  qint64 produced = 0;
+  const qint64 pixels = qint64{width} * height;
+  // Writes code's indexes backwards from to[n - 1].
+  const auto spell = [&](int code, uchar* to, int n) {
+    for (int i = n - 1; i >= 0; --i) {
+      to[i] = suffix[static_cast<size_t>(code)];
+      code = prefix[static_cast<size_t>(code)];
+    }
+  };
+  const auto put = [&](int code) {
+    const int n = length[static_cast<size_t>(code)];
+    if (filled + n <= width) {
+      spell(code, row.data() + filled, n);
+      filled += n;
+    } else {
+      spell(code, spelled.data(), n);
+      for (int taken = 0; taken < n;) {
+        const int part = std::min(n - taken, width - filled);
+        std::memcpy(row.data() + filled, spelled.data() + taken, static_cast<size_t>(part));
+        taken += part;
+        filled += part;
+        if (filled == width) {
+          runs.AddRow(rows.Row(), row.data());
+          rows.Next();
+          filled = 0;
+        }
+      }
+      return;
+    }
+    if (filled == width) {
+      runs.AddRow(rows.Row(), row.data());
+      rows.Next();
+      filled = 0;
+    }
+  };
   int codeBits = colourBits + 1;
   int next = end + 1;
   int previous = -1;
-  qint64 produced = 0;
   const auto* codes = reinterpret_cast<const uchar*>(data->constData());
+  const qint64 bitsOfData = qint64{data->size()} * 8;
   qint64 bit = 0;
   // The next code, codeBits wide; -1 past the data. A code spans at most three bytes.
   const auto nextCode = [&]() {
-    if (bit + codeBits > qint64{data->size()} * 8) return -1;
+    if (bit + codeBits > bitsOfData) return -1;
     const qint64 byte = bit / 8;
     uint32_t window = 0;
     for (qint64 i = 0; i < 3 && byte + i < data->size(); ++i) {
@@ -181,15 +224,21 @@ bool PlainLzwStream(const QByteArray& bytes, qsizetype at, qint64 pixels) {
     if (code == end) return produced == pixels;
     if (previous < 0) {
       if (code > clear) return false;
-      ++produced;
     } else {
       if (code > next || next == kMostCodes) return false;
-      length[static_cast<size_t>(next)] = (previous < clear ? 1 : length[size_t(previous)]) + 1;
-      produced += code < clear ? 1 : length[static_cast<size_t>(code)];
+      const auto made = static_cast<size_t>(next);
+      const auto before = static_cast<size_t>(previous);
+      prefix[made] = static_cast<uint16_t>(previous);
+      suffix[made] = first[code == next ? before : static_cast<size_t>(code)];
+      first[made] = first[before];
+      length[made] = static_cast<uint16_t>(length[before] + 1);
       ++next;
       if (next == (1 << codeBits) && codeBits < kMostCodeBits) ++codeBits;
     }
+    if (code < clear && code >= colours) return false;
+    produced += length[static_cast<size_t>(code)];
     if (produced > pixels) return false;
+    put(code);
     previous = code;
   }
   return false;
@@ -222,9 +271,11 @@ std::optional<raster::IndexRuns> GifIndexRuns(const QByteArray& bytes) {
     return std::nullopt;
   }
   // giflib has read the image data's code size byte, and nothing after it, so far.
-  if (!PlainLzwStream(bytes, from.at - 1, qint64{desc.Width} * desc.Height)) return std::nullopt;
   raster::IndexRuns::Writer runs(desc.Width, desc.Height);
-  if (!ReadRows(*gif, file.get(), map->ColorCount, runs)) return std::nullopt;
+  if (!DecodePlainLzw(bytes, from.at - 1, desc.Width, desc.Height, desc.Interlace, map->ColorCount,
+                      runs)) {
+    return std::nullopt;
+  }
   QList<QRgb> colours(map->ColorCount);
   for (int i = 0; i < map->ColorCount; ++i) {
     const GifColorType& c = map->Colors[i];
