@@ -153,7 +153,11 @@ bool DecodePlainLzw(const QByteArray& bytes, qsizetype at, int width, int height
     std::array<uchar, kMostCodes> spelled{};  // a code's indexes that do not fit in the row
   };
   const auto table = std::make_unique<Table>();
-  auto& [prefix, length, suffix, first, spelled] = *table;
+  auto& prefix = table->prefix;
+  auto& length = table->length;
+  auto& suffix = table->suffix;
+  auto& first = table->first;
+  auto& spelled = table->spelled;
   for (int i = 0; i < clear; ++i) {
     suffix[static_cast<size_t>(i)] = first[static_cast<size_t>(i)] = static_cast<uchar>(i);
     length[static_cast<size_t>(i)] = 1;
