@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
@@ -100,8 +101,8 @@ void Form::SetClientSize(int width, int height) {
 
 void Form::SetIcons(const QString& small16, const QString& large32) {
   QIcon icon;
-  icon.addFile(small16, QSize(16, 16));
-  icon.addFile(large32, QSize(32, 32));
+  icon.addPixmap(QPixmap::fromImage(ReadStoredImage(small16)));
+  icon.addPixmap(QPixmap::fromImage(ReadStoredImage(large32)));
   setWindowIcon(icon);
 }
 

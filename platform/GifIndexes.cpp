@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "LibraryFunction.h"
+
 namespace {
 
 // giflib is loaded when the first GIF is read, not at start: most of what runs before the
@@ -25,12 +27,6 @@ struct GifLib {
   int (*GetExtension)(GifFileType*, int*, GifByteType**) = nullptr;
   int (*GetExtensionNext)(GifFileType*, GifByteType**) = nullptr;
 };
-
-template <typename Function>
-bool Resolve(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
-}
 
 // The library's functions, or null when it cannot be loaded (then it is not tried again).
 const GifLib* Gif() {

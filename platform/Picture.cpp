@@ -9,6 +9,7 @@
 #include "DataFile.h"
 #include "GifIndexes.h"
 #include "IconDirectory.h"
+#include "JpegPixels.h"
 #include "RuntimeError.h"
 
 namespace {
@@ -183,63 +184,73 @@ int Picture::Height() const {
 
 namespace {
 
-// The picture file's bytes and a reader over them that has told their format: what both
-// loading and checking a picture start from. A missing file is error 53.
-struct PictureFile {
-  QByteArray bytes;
+// The picture file's bytes: what both loading and checking a picture start from. A missing
+// file is error 53.
+QByteArray PictureBytes(const QString& path) {
+  std::optional<QByteArray> bytes = ReadDataFile(path, kMostPictureBytesOnDisk);
+  if (!bytes) throw RuntimeError(RuntimeError::kFileNotFound, path);
+  return std::move(*bytes);
+}
+
+// Qt's reader over a picture file's bytes, once it has told their format.
+struct QtReading {
   QBuffer buffer;
   QImageReader reader;
   QByteArray format;
 
-  explicit PictureFile(const QString& path) {
-    const std::optional<QByteArray> read = ReadDataFile(path, kMostPictureBytesOnDisk);
-    if (!read) throw RuntimeError(RuntimeError::kFileNotFound, path);
-    bytes = *read;
+  explicit QtReading(const QByteArray& bytes) {
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     format = ReadFormat(reader, buffer, bytes);
   }
 };
 
+void CheckSize(const QString& path, const QSize& size) {
+  if (TooLarge(size, kMostPicturePixels)) {
+    InvalidPicture(path, QStringLiteral("画像が大きすぎます。"));
+  }
+}
+
 }  // namespace
 
 void CheckPictureFile(const QString& path) {
-  PictureFile file(path);
+  const QByteArray bytes = PictureBytes(path);
+  if (const std::optional<QSize> size = JpegSize(bytes)) {
+    CheckSize(path, *size);
+    return;
+  }
+  QtReading file(bytes);
   if (file.format == kIconFormat) {
-    if (!IconDirectorySizes(file.bytes)) {
+    if (!IconDirectorySizes(bytes)) {
       InvalidPicture(path, QStringLiteral("アイコンの画像一覧が不正です。"));
     }
     return;
   }
   if (!IsBitmapFormat(file.format)) InvalidPicture(path);
-  if (TooLarge(file.reader.size(), kMostPicturePixels)) {
-    InvalidPicture(path, QStringLiteral("画像が大きすぎます。"));
-  }
+  CheckSize(path, file.reader.size());
 }
 
 namespace {
 
 Picture Load(const QString& path, bool gifAsIndexes) {
-  const std::optional<QByteArray> bytes = ReadDataFile(path, kMostPictureBytesOnDisk);
-  if (!bytes) throw RuntimeError(RuntimeError::kFileNotFound, path);
-  QBuffer buffer;
-  buffer.setData(*bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader;
-  const QByteArray format = ReadFormat(reader, buffer, *bytes);
+  const QByteArray bytes = PictureBytes(path);
+  if (std::optional<QImage> pixels = JpegPixels(bytes, kMostPicturePixels)) {
+    return Picture::FromBitmap(CreateBitmapFromImage(*pixels));
+  }
+  QtReading file(bytes);
+  QImageReader& reader = file.reader;
+  const QByteArray& format = file.format;
   if (format == kIconFormat) {
-    const std::optional<QList<QSize>> declared = IconDirectorySizes(*bytes);
+    const std::optional<QList<QSize>> declared = IconDirectorySizes(bytes);
     if (!declared) InvalidPicture(path, QStringLiteral("アイコンの画像一覧が不正です。"));
     const QList<QImage> images = ReadIconImages(reader, *declared, path);
     if (images.isEmpty()) InvalidPicture(path);
     return Picture::FromIcon(CreateIconFromImage(StandardIconImage(images), images));
   }
   if (!IsBitmapFormat(format)) InvalidPicture(path);
-  if (TooLarge(reader.size(), kMostPicturePixels)) {
-    InvalidPicture(path, QStringLiteral("画像が大きすぎます。"));
-  }
+  CheckSize(path, reader.size());
   if (gifAsIndexes && format == "gif") {
-    if (std::optional<raster::IndexRuns> runs = GifIndexRuns(*bytes)) {
+    if (std::optional<raster::IndexRuns> runs = GifIndexRuns(bytes)) {
       return Picture::FromRuns(std::make_shared<const raster::IndexRuns>(std::move(*runs)));
     }
   }

@@ -2,16 +2,12 @@
 
 #include <dlfcn.h>
 
+#include "LibraryFunction.h"
+
 namespace {
 
 // The library's name as the dynamic linker knows it: the same for every SDL 2 release.
 constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
-
-template <typename Function>
-bool Resolve(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
-}
 
 struct LoadedSdl {
   void* library = nullptr;

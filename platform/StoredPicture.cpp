@@ -1,9 +1,17 @@
 #include "StoredPicture.h"
 
+#include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QPainter>
 
 #include "ColourTable.h"
+
+QImage ReadStoredImage(const QString& path) {
+  QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
 
 QImage LoadStoredPicture(const QString& path) {
   // Windows open one another over the same picture (the title's artwork behind the chapter
@@ -13,7 +21,7 @@ QImage LoadStoredPicture(const QString& path) {
   held.removeIf([](const auto& entry) { return entry.value().isDetached(); });
   const auto found = held.constFind(path);
   if (found != held.constEnd()) return *found;
-  const QImage decoded(path);
+  const QImage decoded = ReadStoredImage(path);
   const QImage picture = WithColourTable(decoded).value_or(decoded);
   if (!picture.isNull()) held.insert(path, picture);
   return picture;

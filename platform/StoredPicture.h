@@ -4,6 +4,12 @@
 #include <QRect>
 #include <QString>
 
+// A picture stored with the windows as its file holds it, read by the reader of the format
+// its name ends with alone. Told no format, Qt loads every reader it has to ask which of
+// them reads a BMP, and a JPEG reader loads its library for good. A null image when the
+// picture cannot be read.
+QImage ReadStoredImage(const QString& path);
+
 // A picture stored with a window (its background, a button face), held in as few bytes as
 // give every pixel unchanged: as indices into a table of its colours when it has at most
 // 256 of them, as a GIF always has, a quarter of its 32-bit pixels; as decoded otherwise.

@@ -12,6 +12,7 @@
 #include "KeptCaptionLabel.h"
 #include "PlainLabel.h"
 #include "StageGeometry.h"
+#include "StoredPicture.h"
 #include "SurfaceView.h"
 
 using namespace form1;
@@ -100,7 +101,7 @@ void Form1::BuildControls() {
   lbl_Chapter->hide();
 
   huki = new ClickLabel(mainView);
-  huki->setPixmap(QPixmap(QStringLiteral(":/huki.bmp")));
+  huki->setPixmap(QPixmap::fromImage(ReadStoredImage(QStringLiteral(":/huki.bmp"))));
   huki->setGeometry(kMainBorder, kHukiTop + kMainBorder, kHukiSize, kHukiSize);
   huki->hide();
   huki->setAccessibleName(kBalloonName);

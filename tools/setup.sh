@@ -30,10 +30,11 @@ mf_install() {
 # Each list names what its command uses, and nothing else.
 # ./play and the README's build recipe: the compiler and CMake, Qt 6 Widgets (whose CMake
 # files look for OpenGL's headers), libxcb for the window hints the game sets on X, SDL2 for
-# the sounds, giflib for reading sprites straight to their colour indexes, and the IPA fonts
-# the game draws with.
+# the sounds, giflib for reading sprites straight to their colour indexes, libjpeg (the one
+# Qt's JPEG reader uses) for reading JPEG pictures with it loaded only while one is read,
+# and the IPA fonts the game draws with.
 MF_BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev libxcb1-dev libsdl2-dev
-  libgif-dev fonts-ipafont-gothic)
+  libgif-dev libjpeg62-turbo-dev fonts-ipafont-gothic)
 # ./test adds:
 #   libgtest-dev, libbenchmark-dev        the unit tests and bench/
 #   xvfb, xdotool, python3, python3-xlib  the end-to-end tests (a private X server, driven

@@ -6,6 +6,7 @@ Run from this folder with MF_PROGRAM_BIN set to the built mf_noctil:
     MF_PROGRAM_BIN=.../mf_noctil /usr/bin/python3 -m unittest -v test_title
 """
 
+import os
 import time
 import unittest
 
@@ -47,6 +48,14 @@ def holds_pixels_of(pid, size):
     width, height = size
     held = window_pixels_held(pid)
     return len(held) == 1 and width * height * 4 <= held[0] < (width + 1) * (height + 1) * 4
+
+
+def loaded_readers(pid):
+    """The names of Qt's picture readers the program has loaded, and whether libjpeg is."""
+    with open("/proc/%d/maps" % pid) as maps:
+        paths = {line.split()[-1] for line in maps if "/" in line}
+    readers = {os.path.basename(path) for path in paths if "/imageformats/" in path}
+    return readers, any("/libjpeg.so" in path for path in paths)
 
 
 def with_progress(progress, **extra):
@@ -174,6 +183,32 @@ class TitleTest(ProgramTest):
         self.close_game(game)
         # The title is drawn again where the game window stood: wait for it, not a fixed time.
         wait_until(lambda: self.choice("about") == about, 10, "the About choice shown as before")
+
+    # ---- what the program loads
+
+    def test_picture_readers_are_loaded_only_while_pictures_need_them(self):
+        """The title's artwork is GIF, its icons BMP; a JPEG background is read by libjpeg,
+        which is let go once the picture is read."""
+        with open(os.path.join(os.environ["MF_STORY_DIR"], "img", "back03"), "rb") as photo:
+            jpeg = photo.read()
+        self.assertTrue(jpeg.startswith(b"\xff\xd8"), "the story's back03 is a JPEG picture")
+        s = Story()
+        s.chapter(1, "3,01", "8,1,＠,写真の上")
+        s.picture("back01", jpeg)
+        self.run_ = ProgramRun(self.xserver, self.binary, s, with_progress(4, Message_type="0"))
+        self.addCleanup(self.run_.stop)
+        self.run_.start()
+        self.title = self.run_.title_screen()
+        pid = self.run_.process.pid
+        self.assertEqual(loaded_readers(pid), ({"libqgif.so"}, False), "at the title")
+        screen = self.chapter_select()
+        self.click(screen, CHAPTER_BUTTONS[0])
+        game = self.game_window()
+        wait_until(lambda: GameView(self.run_.screenshot().crop(game)).marker_shown(), 15,
+                   "the message over the photo to wait")
+        stage = self.run_.screenshot().crop(game).crop(STAGE.x, STAGE.y, 600, 396)
+        self.assertGreater(stage.count_other_than((0, 0, 0)), 600 * 396 // 2, "the photo shown")
+        self.assertEqual(loaded_readers(pid), ({"libqgif.so"}, False), "with the photo shown")
 
     # ---- chapter select
 

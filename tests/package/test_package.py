@@ -102,7 +102,7 @@ class PackageTest(ProgramTest):
         self.assertIn("mf-noctil-data (= %s)" % VERSION, depends)
         # From the linked libraries, and what the program loads at run time.
         for package in ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libsdl2-2.0-0",
-                        "libgif7", "fonts-ipafont-gothic", "qt6-qpa-plugins"):
+                        "libgif7", "libjpeg62-turbo", "fonts-ipafont-gothic", "qt6-qpa-plugins"):
             self.assertIn(package, [part.split()[0] for part in depends])
 
     def test_layout(self):

@@ -1,12 +1,14 @@
 // A picture is read by the reader of its own format alone: the readers of the other formats
-// are libraries of their own, loaded only when a picture of theirs comes. A program of its
-// own, so that no other test has loaded a reader before.
+// are libraries of their own, loaded only when a picture of theirs comes and kept for good.
+// A JPEG picture is read by libjpeg, loaded for it and let go after. A program of its own,
+// so that no other test has loaded a reader before.
 #include <gtest/gtest.h>
 
 #include <QDataStream>
 #include <QFile>
 
 #include "Picture.h"
+#include "StoredPicture.h"
 #include "TestSupport.h"
 
 namespace {
@@ -95,13 +97,20 @@ TEST(PictureReaders, EachPictureLoadsOnlyTheReaderOfItsFormat) {
   dir.Write(QStringLiteral("bitmap"), BitmapFile());
   dir.Write(QStringLiteral("photo"), JpegFile());
   dir.Write(QStringLiteral("icon"), IconFile());
-  ASSERT_FALSE(Loaded("libqico")) << "an icon reader loaded before any picture";
+  dir.Write(QStringLiteral("stored.bmp"), BitmapFile());
+  ASSERT_FALSE(Loaded("imageformats/")) << "a reader loaded before any picture";
 
+  // As the windows read their icons and the balloon marker.
+  EXPECT_EQ(ReadStoredImage(dir.Path(QStringLiteral("stored.bmp"))).pixel(0, 0), kPixel);
   EXPECT_EQ(LoadPicture(dir.Path(QStringLiteral("bitmap"))).Type(), PictureKind::Bitmap);
-  EXPECT_EQ(LoadPicture(dir.Path(QStringLiteral("photo"))).Type(), PictureKind::Bitmap);
+  EXPECT_FALSE(Loaded("imageformats/")) << "a bitmap is read by Qt's own reader alone";
+
+  const Picture photo = LoadPicture(dir.Path(QStringLiteral("photo")));
+  EXPECT_EQ(photo.Type(), PictureKind::Bitmap);
+  EXPECT_EQ(photo.Width(), 8);
   CheckPictureFile(dir.Path(QStringLiteral("photo")));
-  EXPECT_FALSE(Loaded("libqgif"));
-  EXPECT_FALSE(Loaded("libqico"));
+  EXPECT_FALSE(Loaded("imageformats/")) << "a JPEG picture is read without Qt's reader";
+  EXPECT_FALSE(Loaded("libjpeg")) << "libjpeg is let go once the picture is read";
 
   EXPECT_EQ(LoadPicture(dir.Path(QStringLiteral("icon"))).Type(), PictureKind::Icon);
   EXPECT_TRUE(Loaded("libqico")) << "the icon's own reader";
