@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QHash>
 #include <QVariant>
 #include <QWidget>
 
@@ -12,7 +13,6 @@ namespace {
 // The kind of description a control asked for, kept on the control itself, since Qt
 // asks the factory for it only when a screen reader first looks.
 const char kKindProperty[] = "mf_accessibleKind";
-const char kTextProperty[] = "mf_accessibleText";
 const QString kButtonKind = QStringLiteral("button");
 const QString kTextKind = QStringLiteral("text");
 
@@ -71,6 +71,22 @@ class PaintedTextAccessible : public QAccessibleWidget, public QAccessibleTextIn
   QString Whole() const { return AccessibleTextOf(widget()); }
 };
 
+// The text each accessible text area exposes, by its widget. Kept here rather than as a
+// property of the widget: it is set twice for every message, and a property is looked for
+// among all of a widget's own by name first. An area's text goes with the area.
+QHash<const QWidget*, QString>& AccessibleTexts() {
+  static QHash<const QWidget*, QString> texts;
+  return texts;
+}
+
+void KeepAccessibleText(QWidget* widget, const QString& text) {
+  QHash<const QWidget*, QString>& texts = AccessibleTexts();
+  if (!texts.contains(widget)) {
+    QObject::connect(widget, &QObject::destroyed, [widget] { AccessibleTexts().remove(widget); });
+  }
+  texts.insert(widget, text);
+}
+
 std::function<void(QAccessibleEvent&)>& AnnouncementHook() {
   static std::function<void(QAccessibleEvent&)> hook;
   return hook;
@@ -111,7 +127,9 @@ void MakeAccessibleText(QWidget* widget, const QString& name) {
 void SetAccessibleText(QWidget* widget, const QString& text) {
   const QString old = AccessibleTextOf(widget);
   if (old == text) return;
-  widget->setProperty(kTextProperty, text);
+  KeepAccessibleText(widget, text);
+  // Announced only to someone who listens: with no screen reader, Qt would send nothing.
+  if (!QAccessible::isActive() && !AnnouncementHook()) return;
   if (!old.isEmpty()) {
     QAccessibleTextRemoveEvent removed(widget, 0, old);
     Announce(removed);
@@ -127,5 +145,5 @@ void SetAnnouncementHook(std::function<void(QAccessibleEvent&)> hook) {
 }
 
 QString AccessibleTextOf(const QWidget* widget) {
-  return widget->property(kTextProperty).toString();
+  return AccessibleTexts().value(widget);
 }

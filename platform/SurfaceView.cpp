@@ -26,6 +26,13 @@ void PaintRing(QPainter& painter, const QRect& outline, int inset, QRgb shadow, 
   painter.drawLine(ring.right(), ring.top(), ring.right(), ring.bottom());
 }
 
+// Whether region covers all of rect.
+bool Covers(const QRegion& region, const QRect& rect) {
+  if (rect.isEmpty()) return true;
+  if (region.rectCount() == 1) return region.boundingRect().contains(rect);
+  return (QRegion(rect) - region).isEmpty();
+}
+
 }  // namespace
 
 SurfaceView::SurfaceView(Surface& surface, Border border, QWidget* parent)
@@ -42,7 +49,7 @@ SurfaceView::SurfaceView(Surface& surface, Border border, QWidget* parent)
     if (view) view->repaint(view->ViewArea(area));
   });
   surface_.SetLaterRepaint([view = QPointer<SurfaceView>(this)] {
-    if (view) view->update();
+    if (view) view->UpdateWhatTheClearChanged();
   });
 }
 
@@ -69,6 +76,31 @@ void SurfaceView::SetScale(qreal scale) {
   update();
 }
 
+// The message area is cleared for every message, and what was typed into it since the last
+// clear is most often a line or two: the rest shows the colour it is cleared to already.
+void SurfaceView::UpdateWhatTheClearChanged() {
+  const std::optional<QRgb> plain = surface_.PlainColour();
+  if (!plain || !ShownAsIs() || shownPlain_ != plain) return update();
+  if (!shownOtherwise_.isEmpty()) update(shownOtherwise_);
+}
+
+void SurfaceView::NoteShown(const QRegion& region, const std::optional<QRgb>& plain) {
+  if (!ShownAsIs()) {
+    shownPlain_.reset();
+    return;
+  }
+  const QRect image(QPoint(BorderWidth(), BorderWidth()),
+                    QSize(surface_.Width(), surface_.Height()));
+  if (plain && Covers(region, image)) {
+    shownPlain_ = plain;
+    shownOtherwise_ = QRect();
+  } else if (plain && plain == shownPlain_) {
+    if (Covers(region, shownOtherwise_)) shownOtherwise_ = QRect();
+  } else {
+    shownOtherwise_ |= region.boundingRect() & image;
+  }
+}
+
 bool SurfaceView::ShownAsIs() const {
   return scale_ == 1 && devicePixelRatioF() == 1 && surface_.PixelRatio() == 1;
 }
@@ -79,6 +111,7 @@ void SurfaceView::paintEvent(QPaintEvent* event) {
   const QPoint origin(BorderWidth(), BorderWidth());
   const QRect image(origin, QSize(surface_.Width(), surface_.Height()));
   const std::optional<QRgb> plain = surface_.PlainColour();
+  NoteShown(event->region(), plain);
   if (ShownAsIs()) {
     const QRect area = event->rect() & image;
     if (plain) {

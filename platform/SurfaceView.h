@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 #include "Surface.h"
 
@@ -40,9 +41,19 @@ class SurfaceView : public QWidget {
   // Whether the image maps one to one onto the screen's pixels, as at scale 1 with no
   // display scaling.
   bool ShownAsIs() const;
+  // After the surface was cleared: repaints, with the next events, what the view shows
+  // otherwise than in the surface's colour now.
+  void UpdateWhatTheClearChanged();
+  // Keeps what a paint of region showed, for UpdateWhatTheClearChanged.
+  void NoteShown(const QRegion& region, const std::optional<QRgb>& plain);
 
   Surface& surface_;
   Border border_;
   qreal scale_ = 1;
   bool textAtDisplayResolution_ = false;
+  // What the view shows of the image, when shown as it is: the colour it last showed all
+  // of it in, and around where it may show anything else since. Nothing for a view shown
+  // scaled, which repaints whole.
+  std::optional<QRgb> shownPlain_;
+  QRect shownOtherwise_;
 };

@@ -969,6 +969,15 @@ class PaintCounter : public QObject {
   }
 };
 
+class PaintedAreas : public QObject {
+ public:
+  QRegion painted;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted |= static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+};
+
 TEST(SurfaceView, RefreshAndClsRepaintAtOnce) {
   Surface surface(6, 4, ColourOf('r'));
   SurfaceView view(surface, SurfaceView::Border::Sunken);
@@ -1000,16 +1009,40 @@ TEST(SurfaceView, AClearShownWithEventsRepaintsWhenTheyRun) {
   EXPECT_EQ(view.grab().toImage().pixel(5, 3) | 0xFF000000, qRgb(0, 255, 0));
 }
 
+// What the view shows of the cleared colour already is left as it is: a clear shown with
+// the next events repaints what was shown otherwise since the view last showed all of the
+// surface in that colour, and nothing when nothing was; the view ends in that colour.
+TEST(SurfaceView, AClearShownWithEventsRepaintsOnlyWhatItChanges) {
+  Surface surface(40, 20, ColourOf('w'));
+  SurfaceView view(surface, SurfaceView::Border::None);
+  view.show();
+  QCoreApplication::processEvents();
+  const Canvas spot(4, 3, 'r');
+  const QRect drawn(8, 5, 4, 3);
+  BitBlt(surface.hDC(), drawn.x(), drawn.y(), drawn.width(), drawn.height(), spot.dc(), 0, 0,
+         SRCCOPY);
+  surface.Refresh(drawn);
+  // Drawn but never shown: the view shows the cleared colour there still.
+  BitBlt(surface.hDC(), 30, 10, 4, 3, spot.dc(), 0, 0, SRCCOPY);
+  PaintedAreas areas;
+  view.installEventFilter(&areas);
+  surface.ClsShownWithEvents();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(areas.painted, QRegion(drawn));
+  QImage white(40, 20, QImage::Format_RGB32);
+  white.fill(ToQRgb(ColourOf('w')));
+  EXPECT_EQ(view.grab().toImage().convertToFormat(QImage::Format_RGB32), white);
+  areas.painted = QRegion();
+  surface.ClsShownWithEvents();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(areas.painted.isEmpty());
+}
+
 // A part of the image refreshed alone repaints the part of the view that shows it, at any
 // scale the view is shown at.
 TEST(SurfaceView, ARefreshedPartRepaintsWhereItIsShown) {
-  struct PaintedAreas : QObject {
-    QRegion painted;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint) painted |= static_cast<QPaintEvent*>(event)->region();
-      return false;
-    }
-  };
   const QRect part(16, 2, 8, 6);
   for (const qreal scale : {1.0, 2.0, 1.5}) {
     SCOPED_TRACE(scale);
