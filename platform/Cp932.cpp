@@ -2,6 +2,8 @@
 
 #include <iconv.h>
 
+#include <QHash>
+
 #include <cerrno>
 #include <memory>
 #include <stdexcept>
@@ -62,9 +64,7 @@ QByteArray Convert(iconv_t cd, const char* data, size_t size, size_t unit, OnInv
   return out;
 }
 
-}  // namespace
-
-QString FromCp932(const QByteArray& bytes) {
+QString Decode(const QByteArray& bytes) {
   const QByteArray wide =
       Convert(Decoder(), bytes.constData(), static_cast<size_t>(bytes.size()), 1,
               [](QByteArray& out, size_t unit) {
@@ -75,7 +75,7 @@ QString FromCp932(const QByteArray& bytes) {
                            wide.size() / static_cast<qsizetype>(sizeof(char32_t)));
 }
 
-QByteArray ToCp932(const QString& text) {
+QByteArray Encode(const QString& text) {
   // A unit a QChar, a half of a surrogate pair too: each is a character that the code page
   // does not have.
   const std::vector<char32_t> wide(text.utf16(), text.utf16() + text.size());
@@ -85,4 +85,35 @@ QByteArray ToCp932(const QString& text) {
                    out.append('?');
                    return unit;
                  });
+}
+
+// Typing converts every character of a message on its own, to the code page and back again
+// (text output takes code page text): a character once converted is kept and looked up
+// rather than passed through iconv again. More than the story has characters; past it the
+// kept ones start afresh, so that memory stays bounded.
+constexpr qsizetype kMostKept = 4096;
+
+template <typename Key, typename Value, typename Conversion>
+Value Kept(QHash<Key, Value>& kept, const Key& key, Conversion convert) {
+  const auto found = kept.constFind(key);
+  if (found != kept.constEnd()) return found.value();
+  if (kept.size() >= kMostKept) kept.clear();
+  return kept.insert(key, convert(key)).value();
+}
+
+// The most bytes a character takes in the code page.
+constexpr qsizetype kMostBytesACharacter = 2;
+
+}  // namespace
+
+QString FromCp932(const QByteArray& bytes) {
+  if (bytes.isEmpty() || bytes.size() > kMostBytesACharacter) return Decode(bytes);
+  static QHash<QByteArray, QString> decoded;
+  return Kept(decoded, bytes, Decode);
+}
+
+QByteArray ToCp932(const QString& text) {
+  if (text.size() != 1) return Encode(text);
+  static QHash<QString, QByteArray> encoded;
+  return Kept(encoded, text, Encode);
 }

@@ -1,6 +1,7 @@
 #include "RasterTextCells.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "ColourTable.h"
@@ -10,12 +11,15 @@ namespace raster {
 
 std::optional<QRgb> GroundOf(const QImage& image, const QRect& area) {
   if (area.isEmpty() || !image.rect().contains(area)) return std::nullopt;
-  const QRgb ground = ColourRow(image, area.top())[area.left()];
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    const QRgb* row = ColourRow(image, y) + area.left();
-    if (!std::all_of(row, row + area.width(), [ground](QRgb pixel) { return pixel == ground; })) {
-      return std::nullopt;
-    }
+  const QRgb* first = ColourRow(image, area.top()) + area.left();
+  const QRgb ground = first[0];
+  if (!std::all_of(first, first + area.width(), [ground](QRgb pixel) { return pixel == ground; })) {
+    return std::nullopt;
+  }
+  // Every other row as the first, compared whole.
+  const size_t rowBytes = static_cast<size_t>(area.width()) * sizeof(QRgb);
+  for (int y = area.top() + 1; y <= area.bottom(); ++y) {
+    if (std::memcmp(ColourRow(image, y) + area.left(), first, rowBytes) != 0) return std::nullopt;
   }
   return ground;
 }
