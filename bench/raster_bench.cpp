@@ -194,6 +194,16 @@ void BM_SpriteFirstReadByQtAndPacked(benchmark::State& state) {
 }
 BENCHMARK(BM_SpriteFirstReadByQtAndPacked);
 
+// A GIF background's show: its file read and decoded to the pixels the stage copies.
+void BM_GifBackgroundRead(benchmark::State& state) {
+  const QString path = QStringLiteral(MF_STORY_DIR "/img/back04");
+  for (auto _ : state) {
+    const Picture background = LoadPicture(path);
+    benchmark::DoNotOptimize(background.Bitmap());
+  }
+}
+BENCHMARK(BM_GifBackgroundRead);
+
 // The pictures the keyed 600 x 400 draw is measured on, as the game draws them. Sprites and
 // event pictures are read from the story's pictures beside the program (build/img).
 enum class KeyedCase {

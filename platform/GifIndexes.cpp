@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "LibraryFunction.h"
+#include "RasterBitmap.h"
 
 namespace {
 
@@ -129,8 +131,10 @@ class RowsInFileOrder {
 // decode such a stream alike, and so does this; what each makes of any other is its own,
 // so such a file is left to Qt's reader (false). Checking the stream is a walk over every
 // code, which decodes it as it goes.
+// Each row is given to addRow(y, indexes) once, as it is decoded.
+template <typename AddRow>
 bool DecodePlainLzw(const QByteArray& bytes, qsizetype at, int width, int height, bool interlaced,
-                    int colours, raster::IndexRuns::Writer& runs) {
+                    int colours, const AddRow& addRow) {
   constexpr int kMostCodeBits = 12;
   constexpr int kMostCodes = 1 << kMostCodeBits;
   if (at >= bytes.size()) return false;
@@ -183,7 +187,7 @@ bool DecodePlainLzw(const QByteArray& bytes, qsizetype at, int width, int height
         taken += part;
         filled += part;
         if (filled == width) {
-          runs.AddRow(rows.Row(), row.data());
+          addRow(rows.Row(), row.data());
           rows.Next();
           filled = 0;
         }
@@ -191,7 +195,7 @@ bool DecodePlainLzw(const QByteArray& bytes, qsizetype at, int width, int height
       return;
     }
     if (filled == width) {
-      runs.AddRow(rows.Row(), row.data());
+      addRow(rows.Row(), row.data());
       rows.Next();
       filled = 0;
     }
@@ -207,8 +211,13 @@ bool DecodePlainLzw(const QByteArray& bytes, qsizetype at, int width, int height
     if (bit + codeBits > bitsOfData) return -1;
     const qint64 byte = bit / 8;
     uint32_t window = 0;
-    for (qint64 i = 0; i < 3 && byte + i < data->size(); ++i) {
-      window |= uint32_t{codes[byte + i]} << (8 * i);
+    if (byte + 3 <= data->size()) {
+      window =
+          uint32_t{codes[byte]} | uint32_t{codes[byte + 1]} << 8 | uint32_t{codes[byte + 2]} << 16;
+    } else {
+      for (qint64 i = 0; byte + i < data->size(); ++i) {
+        window |= uint32_t{codes[byte + i]} << (8 * i);
+      }
     }
     const int code = static_cast<int>(window >> (bit % 8)) & ((1 << codeBits) - 1);
     bit += codeBits;
@@ -254,32 +263,70 @@ struct CloseFile {
 
 }  // namespace
 
-std::optional<raster::IndexRuns> GifIndexRuns(const QByteArray& bytes) {
+namespace {
+
+// The first image of a file that GifIndexRuns reads: begin(width, height, colours) is told
+// its size and colours, then addRow(y, indexes) is given each row as it is decoded; false,
+// and nothing more told, for any other file.
+template <typename Begin, typename AddRow>
+bool ReadFirstImage(const QByteArray& bytes, const Begin& begin, const AddRow& addRow) {
   // Qt's reader takes only these two versions; giflib would take more.
-  if (!bytes.startsWith("GIF87a") && !bytes.startsWith("GIF89a")) return std::nullopt;
+  if (!bytes.startsWith("GIF87a") && !bytes.startsWith("GIF89a")) return false;
   const GifLib* gif = Gif();
-  if (gif == nullptr) return std::nullopt;
+  if (gif == nullptr) return false;
   Bytes from{bytes};
   int error = 0;
   const std::unique_ptr<GifFileType, CloseFile> file(gif->Open(&from, ReadBytes, &error),
                                                      CloseFile{gif});
-  if (!file || !ReachFirstImage(*gif, file.get())) return std::nullopt;
+  if (!file || !ReachFirstImage(*gif, file.get())) return false;
   const GifImageDesc& desc = file->Image;
   const ColorMapObject* map = desc.ColorMap != nullptr ? desc.ColorMap : file->SColorMap;
   if (map == nullptr || desc.Left != 0 || desc.Top != 0 || desc.Width != file->SWidth ||
       desc.Height != file->SHeight || desc.Width <= 0 || desc.Height <= 0) {
-    return std::nullopt;
-  }
-  // giflib has read the image data's code size byte, and nothing after it, so far.
-  raster::IndexRuns::Writer runs(desc.Width, desc.Height);
-  if (!DecodePlainLzw(bytes, from.at - 1, desc.Width, desc.Height, desc.Interlace, map->ColorCount,
-                      runs)) {
-    return std::nullopt;
+    return false;
   }
   QList<QRgb> colours(map->ColorCount);
   for (int i = 0; i < map->ColorCount; ++i) {
     const GifColorType& c = map->Colors[i];
     colours[i] = qRgb(c.Red, c.Green, c.Blue);
   }
-  return runs.Finish(std::move(colours));
+  begin(desc.Width, desc.Height, std::move(colours));
+  // giflib has read the image data's code size byte, and nothing after it, so far.
+  return DecodePlainLzw(bytes, from.at - 1, desc.Width, desc.Height, desc.Interlace,
+                        map->ColorCount, addRow);
+}
+
+}  // namespace
+
+std::optional<raster::IndexRuns> GifIndexRuns(const QByteArray& bytes) {
+  std::optional<raster::IndexRuns::Writer> runs;
+  QList<QRgb> table;
+  const bool read = ReadFirstImage(
+      bytes,
+      [&](int width, int height, QList<QRgb> colours) {
+        runs.emplace(width, height);
+        table = std::move(colours);
+      },
+      [&](int y, const uchar* indexes) { runs->AddRow(y, indexes); });
+  if (!read) return std::nullopt;
+  return runs->Finish(std::move(table));
+}
+
+std::optional<QImage> GifPixels(const QByteArray& bytes) {
+  QImage pixels;
+  QList<QRgb> table;
+  const bool read = ReadFirstImage(
+      bytes,
+      [&](int width, int height, QList<QRgb> colours) {
+        pixels = raster::NewPixels(QSize(width, height), QImage::Format_RGB32);
+        table = std::move(colours);
+      },
+      [&](int y, const uchar* indexes) {
+        auto* row = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+        const QRgb* colours = table.constData();
+        const int width = pixels.width();
+        for (int x = 0; x < width; ++x) row[x] = colours[indexes[x]];
+      });
+  if (!read) return std::nullopt;
+  return pixels;
 }

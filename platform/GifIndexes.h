@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <optional>
 
 #include "RasterRuns.h"
@@ -13,3 +14,7 @@
 // fault or when giflib cannot be loaded: such files are left to Qt's reader, which tells
 // their faults as it always has.
 std::optional<raster::IndexRuns> GifIndexRuns(const QByteArray& bytes);
+
+// The same first image as 32-bit pixels (QImage::Format_RGB32), each its index's colour: for
+// a picture that is shown whole rather than kept.
+std::optional<QImage> GifPixels(const QByteArray& bytes);

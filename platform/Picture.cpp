@@ -253,6 +253,10 @@ Picture Load(const QString& path, bool gifAsIndexes) {
     if (std::optional<raster::IndexRuns> runs = GifIndexRuns(bytes)) {
       return Picture::FromRuns(std::make_shared<const raster::IndexRuns>(std::move(*runs)));
     }
+  } else if (format == "gif") {
+    if (std::optional<QImage> pixels = GifPixels(bytes)) {
+      return Picture::FromBitmap(CreateBitmapFromImage(*pixels));
+    }
   }
   const QImage image = reader.read();
   if (image.isNull()) InvalidPicture(path);

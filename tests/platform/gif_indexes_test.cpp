@@ -1,15 +1,18 @@
-// Sprites are read from their GIF files straight to their colour indexes by giflib. Whatever
-// the file, what the game then has is what Qt's GIF reader gives: the same pixels, or the
-// same error. The fixtures are written with giflib's encoder, in the shapes GIF files take.
+// GIF files are read by the game's own decoder: sprites straight to their colour indexes,
+// other pictures to their pixels. Whatever the file, what the game then has is what Qt's
+// GIF reader gives: the same pixels, or the same error. The fixtures are written with
+// giflib's encoder, in the shapes GIF files take.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <variant>
 
+#include "Gdi.h"
 #include "Picture.h"
 #include "RuntimeError.h"
 
@@ -109,12 +112,33 @@ std::string Describe(const Outcome& outcome) {
   return std::to_string(image.width()) + "x" + std::to_string(image.height()) + " pixels";
 }
 
+// What Qt's own GIF reader gives of the file: the bitmap of its pixels, or an invalid
+// picture.
+Outcome QtsOutcome(const QString& path) {
+  QImageReader reader(path, "gif");
+  reader.setAutoDetectImageFormat(false);
+  const QImage image = reader.read();
+  if (image.isNull()) return RuntimeError::kInvalidPicture;
+  return CreateBitmapFromImage(image)->image;
+}
+
+// Read as a picture or as indexes, the file gives the same; and where that is pixels, they
+// are those Qt's GIF reader gives (which files are pictures at all the game tells by their
+// start, before any reader is asked).
 ::testing::AssertionResult ReadAsQtReadsIt(const QString& path) {
-  const Outcome qt = OutcomeOf(LoadPicture, path);
-  const Outcome ours = OutcomeOf(LoadPictureAsIndexes, path);
-  if (qt == ours) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "Qt gives " << Describe(qt) << ", giflib " << Describe(ours) << " (or other pixels)";
+  const Outcome picture = OutcomeOf(LoadPicture, path);
+  const Outcome indexes = OutcomeOf(LoadPictureAsIndexes, path);
+  if (indexes != picture) {
+    return ::testing::AssertionFailure()
+           << "read as a picture " << Describe(picture) << ", as indexes " << Describe(indexes)
+           << " (or other pixels)";
+  }
+  const Outcome qt = QtsOutcome(path);
+  if (std::holds_alternative<QImage>(picture) && picture != qt) {
+    return ::testing::AssertionFailure()
+           << "read " << Describe(picture) << ", Qt gives " << Describe(qt) << " (or other pixels)";
+  }
+  return ::testing::AssertionSuccess();
 }
 
 const GifShape kShapes[] = {
@@ -171,16 +195,22 @@ TEST_F(GifIndexes, GiveQtsPixelsOrErrorForABrokenFile) {
   }
 }
 
-TEST(GifIndexesOfTheStory, EverySpriteIsReadToItsIndexesWithQtsPixels) {
+// Every GIF picture of the story, sprite, background or event picture, is read with Qt's
+// pixels; a sprite is read to its indexes.
+TEST(GifIndexesOfTheStory, EveryPictureIsReadWithQtsPixelsAndEverySpriteToItsIndexes) {
   const QDir pictures(QStringLiteral(MF_STORY_DIR "/img"));
-  int sprites = 0;
-  for (const QString& name : pictures.entryList({QStringLiteral("q*")}, QDir::Files)) {
+  int sprites = 0, others = 0;
+  for (const QString& name : pictures.entryList(QDir::Files)) {
     const QString path = pictures.filePath(name);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     if (!file.peek(4).startsWith("GIF8")) continue;
-    ++sprites;
     EXPECT_TRUE(ReadAsQtReadsIt(path)) << name.toStdString();
+    if (!name.startsWith(u'q')) {
+      ++others;
+      continue;
+    }
+    ++sprites;
     const std::shared_ptr<const raster::IndexRuns> runs = LoadPictureAsIndexes(path).Runs();
     ASSERT_NE(runs, nullptr) << name.toStdString();
     // What the stage keeps of a sprite it has shown: well under a byte a pixel.
@@ -188,6 +218,7 @@ TEST(GifIndexesOfTheStory, EverySpriteIsReadToItsIndexesWithQtsPixels) {
         << name.toStdString();
   }
   EXPECT_GT(sprites, 0);
+  EXPECT_GT(others, 0);
 }
 
 }  // namespace
