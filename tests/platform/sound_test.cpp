@@ -1,7 +1,8 @@
 // sndPlaySoundA: a waiting sound holds for its length, a returning one returns at once,
 // and a file that is missing or no WAV plays the default sound without an error. The
 // same tests run twice, once with SDL's dummy audio device and once with no device at
-// all (SDL_AUDIODRIVER=none), as on a machine without sound.
+// all (SDL_AUDIODRIVER=none), as on a machine without sound; the test program sets the
+// dummy driver itself, whatever other driver the shell it is started from names.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -10,6 +11,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
+#include <optional>
 
 #include "DataFile.h"
 #include "Sound.h"
@@ -146,6 +149,11 @@ TEST_F(SoundTest, TheDevicePlaysEachSoundInItsOwnFormat) {
   const QString output = dir_.Path("played.raw");
   qputenv("SDL_AUDIODRIVER", "disk");
   qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
+  // The tests after this one play on the driver of the run again, also when this one fails.
+  const auto restore = qScopeGuard([driver] {
+    qputenv("SDL_AUDIODRIVER", driver);
+    qunsetenv("SDL_DISKAUDIOFILE");
+  });
   const WavFormat formats[][2] = {
       {{22050, 1, 16}, {44100, 2, 16}},
       {{44100, 2, 16}, {11025, 1, 8}},
@@ -163,14 +171,13 @@ TEST_F(SoundTest, TheDevicePlaysEachSoundInItsOwnFormat) {
     }
     ASSERT_FALSE(SDL_WasInit(SDL_INIT_AUDIO)) << "the sound has not played out";
     const QByteArray samples = wav.mid(wav.indexOf("data") + 8);
-    const QByteArray heard = *ReadDataFile(output, 1 << 20);
+    const std::optional<QByteArray> heard = ReadDataFile(output, 1 << 20);
+    ASSERT_TRUE(heard) << "the device wrote nothing";
     const char silence = played.bits == 8 ? '\x80' : '\0';
-    EXPECT_EQ(heard.left(samples.size()), samples);
-    EXPECT_EQ(heard.mid(samples.size()).count(silence), heard.size() - samples.size())
+    EXPECT_EQ(heard->left(samples.size()), samples);
+    EXPECT_EQ(heard->mid(samples.size()).count(silence), heard->size() - samples.size())
         << "only silence follows the sound";
   }
-  qputenv("SDL_AUDIODRIVER", driver);
-  qunsetenv("SDL_DISKAUDIOFILE");
 }
 
 // Headers that declare what no device plays, or more than the file holds: each plays the
