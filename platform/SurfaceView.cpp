@@ -60,8 +60,10 @@ QRect SurfaceView::ViewArea(const QRect& area) const {
   if (ofImage.isEmpty()) return QRect();
   const QRect inView = ofImage.translated(BorderWidth(), BorderWidth());
   if (ShownAsIs()) return inView;
-  // Scaled smoothly, a pixel's change reaches into its neighbours' share of the view.
-  const QRectF reach = inView.adjusted(-1, -1, 1, 1);
+  // Pixels at the screen's resolution change only their own share of the view, so the parts
+  // of a line, each refreshed alone, are painted once each; scaled smoothly, a pixel's change
+  // reaches into its neighbours' share.
+  const QRectF reach = ShownOneToOne() ? QRectF(inView) : QRectF(inView.adjusted(-1, -1, 1, 1));
   return QRectF(reach.topLeft() * scale_, reach.size() * scale_).toAlignedRect() & rect();
 }
 
@@ -105,6 +107,10 @@ bool SurfaceView::ShownAsIs() const {
   return scale_ == 1 && devicePixelRatioF() == 1 && surface_.PixelRatio() == 1;
 }
 
+bool SurfaceView::ShownOneToOne() const {
+  return surface_.PixelRatio() == devicePixelRatioF() * scale_;
+}
+
 void SurfaceView::paintEvent(QPaintEvent* event) {
   if (textAtDisplayResolution_) surface_.SetPixelRatio(devicePixelRatioF() * scale_);
   QPainter painter(this);
@@ -127,7 +133,7 @@ void SurfaceView::paintEvent(QPaintEvent* event) {
     painter.scale(scale_, scale_);
     if (plain == ToQRgb(surface_.BackColor())) {
       // Nothing to draw over the ground just laid.
-    } else if (surface_.PixelRatio() == devicePixelRatioF() * scale_) {
+    } else if (ShownOneToOne()) {
       // Pixels at the screen's resolution go onto it one to one.
       painter.drawImage(QPointF(origin), surface_.Image());
     } else {

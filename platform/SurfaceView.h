@@ -46,6 +46,9 @@ class SurfaceView : public QWidget {
   void UpdateWhatTheClearChanged();
   // Keeps what a paint of region showed, for UpdateWhatTheClearChanged.
   void NoteShown(const QRegion& region, const std::optional<QRgb>& plain);
+  // Whether the image's pixels are the screen's at the scale the view is shown at, as those
+  // of a surface whose pixels follow the display's resolution are.
+  bool ShownOneToOne() const;
 
   Surface& surface_;
   Border border_;

@@ -1064,6 +1064,32 @@ TEST(SurfaceView, ARefreshedPartRepaintsWhereItIsShown) {
   }
 }
 
+// Text typed a cell at a time, each cell refreshed alone, into pixels that follow the
+// display's resolution: each cell repaints its own share of the view, at any scale, and
+// none of its neighbours'.
+TEST(SurfaceView, CellsRefreshedOneByOneRepaintOnlyTheirOwnPixels) {
+  constexpr int kCell = 16;
+  constexpr int kCells = 4;
+  for (const qreal scale : {2.0, 3.0, 1.5}) {
+    SCOPED_TRACE(scale);
+    Surface surface(kCells * kCell, kCell, ColourOf('w'));
+    SurfaceView view(surface, SurfaceView::Border::None);
+    view.SetTextAtDisplayResolution();
+    view.SetScale(scale);
+    view.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(surface.PixelRatio(), scale);
+    PaintedAreas areas;
+    view.installEventFilter(&areas);
+    for (int x = 0; x < kCells * kCell; x += kCell) {
+      areas.painted = QRegion();
+      surface.Refresh(QRect(x, 0, kCell, kCell));
+      const QRect own = QRectF(x * scale, 0, kCell * scale, kCell * scale).toAlignedRect();
+      EXPECT_EQ(areas.painted, QRegion(own)) << "the cell at " << x;
+    }
+  }
+}
+
 // A window's surfaces are members and its views children, destroyed after them.
 TEST(SurfaceView, AViewAndItsSurfaceGoInEitherOrder) {
   auto surface = std::make_unique<Surface>(6, 4, ColourOf('r'));
