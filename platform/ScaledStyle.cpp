@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <memory>
 
 #include "WindowScale.h"
 
@@ -45,6 +48,33 @@ QFontMetrics MetricsAt(const QWidget* widget, qreal dpi) {
   return QFontMetrics(widget->font(), &display);
 }
 
+// The scale of the widget's window where it is a whole number above 1, otherwise 0.
+int WholeScaleOf(const QWidget* widget) {
+  if (!widget) return 0;
+  const qreal scale = ScaleOf(widget);
+  const int whole = qRound(scale);
+  return whole > 1 && scale == whole ? whole : 0;
+}
+
+// A copy of option, of its own kind, for the kinds of option the scaled windows' pieces
+// are drawn with; none for any other.
+std::unique_ptr<QStyleOption> CopyOf(const QStyleOption& option) {
+  if (const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(&option)) {
+    return std::make_unique<QStyleOptionSlider>(*slider);
+  }
+  if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(&option)) {
+    return std::make_unique<QStyleOptionButton>(*button);
+  }
+  if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(&option)) {
+    return std::make_unique<QStyleOptionFrame>(*frame);
+  }
+  if (const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(&option)) {
+    return std::make_unique<QStyleOptionFocusRect>(*focus);
+  }
+  if (option.type == QStyleOption::SO_Default) return std::make_unique<QStyleOption>(option);
+  return nullptr;
+}
+
 }  // namespace
 
 ScaledStyle* ScaledStyle::Instance() {
@@ -60,7 +90,7 @@ ScaledStyle::ScaledStyle(QStyle* base) : QProxyStyle(base) {}
 
 int ScaledStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
                              const QWidget* widget) const {
-  if (!widget || ScaleOf(widget) == 1 || !SizesAPiece(metric)) {
+  if (atDesign_ || !widget || ScaleOf(widget) == 1 || !SizesAPiece(metric)) {
     return QProxyStyle::pixelMetric(metric, option, widget);
   }
   QStyleOption ofWidget;
@@ -75,10 +105,33 @@ int ScaledStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
   return asked > 0 ? qRound(size * ScaledDpi(widget) / asked) : size;
 }
 
+void ScaledStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                QPainter* painter, const QWidget* widget) const {
+  const int scale = atDesign_ ? 0 : WholeScaleOf(widget);
+  const auto draw = [&](const QStyleOption& design, QPainter& finer) {
+    QProxyStyle::drawPrimitive(element, &design, &finer, widget);
+  };
+  if (scale == 0 || !DrawnAtDesign(*option, scale, painter, draw)) {
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+}
+
 void ScaledStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                      QPainter* painter, const QWidget* widget) const {
   const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
-  if (!widget || ScaleOf(widget) == 1 || control != CC_ScrollBar || !slider) {
+  if (!widget || atDesign_ || ScaleOf(widget) == 1) {
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    return;
+  }
+  const auto draw = [&](const QStyleOption& design, QPainter& finer) {
+    QProxyStyle::drawComplexControl(control, qstyleoption_cast<const QStyleOptionComplex*>(&design),
+                                    &finer, widget);
+  };
+  if (const int scale = WholeScaleOf(widget);
+      scale != 0 && DrawnAtDesign(*option, scale, painter, draw)) {
+    return;
+  }
+  if (control != CC_ScrollBar || !slider) {
     QProxyStyle::drawComplexControl(control, option, painter, widget);
     return;
   }
@@ -86,4 +139,32 @@ void ScaledStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
   QStyleOptionSlider scaled(*slider);
   scaled.fontMetrics = MetricsAt(widget, ScaledDpi(widget));
   QProxyStyle::drawComplexControl(control, &scaled, painter, widget);
+}
+
+bool ScaledStyle::DrawnAtDesign(
+    const QStyleOption& option, int scale, QPainter* painter,
+    const std::function<void(const QStyleOption&, QPainter&)>& draw) const {
+  const QRect shown = option.rect;
+  const qreal deviceRatio = painter->device()->devicePixelRatio();
+  std::unique_ptr<QStyleOption> design = CopyOf(option);
+  if (!design || shown.isEmpty() || shown.width() % scale != 0 || shown.height() % scale != 0 ||
+      deviceRatio != qRound(deviceRatio)) {
+    return false;
+  }
+  design->rect = QRect(QPoint(), shown.size() / scale);
+  QImage finer(shown.size() * deviceRatio, QImage::Format_ARGB32_Premultiplied);
+  finer.setDevicePixelRatio(scale * deviceRatio);
+  finer.fill(Qt::transparent);
+  {
+    QPainter onFiner(&finer);
+    onFiner.setRenderHints(painter->renderHints());
+    // What the style keeps as pictures of the application's own resolution is enlarged
+    // pixel for pixel, as sharp as the lines around it.
+    onFiner.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    atDesign_ = true;
+    const auto drawn = qScopeGuard([this] { atDesign_ = false; });
+    draw(*design, onFiner);
+  }
+  painter->drawImage(QRectF(shown), finer);
+  return true;
 }

@@ -1,10 +1,12 @@
-// The settings dialog shown larger than its design, as it opens over a fullscreen game
-// window: the option dots and the scroll bar's arrows grow with the rest of it and the
-// arrows take their clicks where they are drawn; shown at a scale of 1 again, it looks as
-// if it had never been scaled.
+// The settings dialog shown larger than its design, as it opens over a
+// fullscreen game window: the option dots and the scroll bar's arrows grow with
+// the rest of it and the arrows take their clicks where they are drawn; shown
+// at a scale of 1 again, it looks as if it had never been scaled.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
@@ -14,6 +16,7 @@
 
 #include "DialogTestSupport.h"
 #include "Form2.h"
+#include "Form3.h"
 #include "GameState.h"
 #include "Settings.h"
 #include "TestSupport.h"
@@ -23,8 +26,8 @@ namespace {
 
 // The option buttons' own background.
 constexpr QRgb kOptionBack = qRgb(251, 248, 183);
-// The scale of the dialog over a fullscreen game window on a 1024 x 768 screen, and on
-// a desktop twice as fine.
+// The scale of the dialog over a fullscreen game window on a 1024 x 768 screen,
+// and on a desktop twice as fine.
 constexpr qreal kFullScreenScale = 768.0 / 521.0;
 
 struct Shown {
@@ -40,12 +43,14 @@ class ScaledDialogTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (Form2* dialog : dialogs_) dialog->Unload();
+    for (Form* dialog : dialogs_) dialog->Unload();
     DeleteUnloadedWindows();
   }
 
-  Form2* Open(qreal scale) {
-    auto* dialog = new Form2;
+  Form2* Open(qreal scale) { return Opened(new Form2, scale); }
+
+  template <typename Dialog>
+  Dialog* Opened(Dialog* dialog, qreal scale) {
     dialogs_.push_back(dialog);
     dialog->Load();
     if (scale != 1) ScaleWindow(dialog, scale, QPoint(), true);
@@ -55,7 +60,7 @@ class ScaledDialogTest : public ::testing::Test {
 
   static QImage Seen(QWidget* dialog) { return dialog->grab().toImage(); }
 
-  std::vector<Form2*> dialogs_;
+  std::vector<Form*> dialogs_;
 };
 
 // The box of the pixels inside area that ink picks out.
@@ -73,8 +78,8 @@ bool Dark(QRgb pixel) {
   return qRed(pixel) + qGreen(pixel) + qBlue(pixel) < 3 * 120;
 }
 
-// An arrow is grey on the light grey of its button, where the scroll bar's edges take a
-// tint of the yellow around them.
+// An arrow is grey on the light grey of its button, where the scroll bar's
+// edges take a tint of the yellow around them.
 bool ArrowInk(QRgb pixel) {
   return qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel) && qRed(pixel) < 0xD0;
 }
@@ -83,7 +88,8 @@ bool NotOptionBack(QRgb pixel) {
   return (pixel & 0xFFFFFF) != (kOptionBack & 0xFFFFFF);
 }
 
-// The round indicator at an option button's left: a square as high as the button.
+// The round indicator at an option button's left: a square as high as the
+// button.
 QRect IndicatorArea(const QWidget* option) {
   const QPoint corner = option->mapTo(option->window(), QPoint());
   return QRect(corner, QSize(option->height(), option->height()));
@@ -94,7 +100,8 @@ QRect UpperArrowArea(const QScrollBar* bar) {
   return QRect(corner, QSize(bar->width(), bar->height() / 2));
 }
 
-// What grows with the scale: the checked option's ring and dot, and the upper arrow.
+// What grows with the scale: the checked option's ring and dot, and the upper
+// arrow.
 struct Pieces {
   QRect ring;
   QRect dot;
@@ -109,11 +116,57 @@ Pieces PiecesOf(Form2* dialog) {
           InkBox(image, UpperArrowArea(dialog->VScroll1), ArrowInk)};
 }
 
+// The widths of the first runs of one colour along row y of image from x on, towards
+// the right (step 1) or the left (step -1).
+std::vector<int> RunsAlong(const QImage& image, int x, int y, int width, int step) {
+  constexpr size_t kRuns = 2;
+  std::vector<int> runs;
+  for (int i = 0; i < width && runs.size() <= kRuns; ++i) {
+    if (i > 0 && image.pixel(x + i * step, y) == image.pixel(x + (i - 1) * step, y)) {
+      ++runs.back();
+    } else {
+      runs.push_back(1);
+    }
+  }
+  runs.resize(kRuns);
+  return runs;
+}
+
+// The first runs from control's left edge (or its right one, where a focused box shows
+// its cursor at the left) along the row through the middle of its design, in an image
+// that shows control's window imageScale times finer than it is shown, the window being
+// shown at windowScale.
+enum class From { kLeft, kRight };
+std::vector<int> MiddleRuns(const QImage& image, const QWidget* control, int imageScale,
+                            int windowScale, From from = From::kLeft) {
+  const int scale = imageScale * windowScale;
+  const QPoint corner = control->mapTo(control->window(), QPoint()) * imageScale;
+  const int width = control->width() * imageScale;
+  const int designMiddle = control->height() / windowScale / 2;
+  const int y = corner.y() + designMiddle * scale + scale / 2;
+  return from == From::kLeft ? RunsAlong(image, corner.x(), y, width, 1)
+                             : RunsAlong(image, corner.x() + width - 1, y, width, -1);
+}
+
+std::vector<int> Times(std::vector<int> widths, int scale) {
+  for (int& width : widths) width *= scale;
+  return widths;
+}
+
+// The window as Qt draws it on a display scale times finer.
+QImage DrawnFiner(QWidget* window, int scale) {
+  QImage finer(window->size() * scale, QImage::Format_RGB32);
+  finer.setDevicePixelRatio(scale);
+  window->render(&finer);
+  return finer;
+}
+
 void ExpectGrown(const QRect& atOne, const QRect& scaled, qreal scale, const char* what) {
   SCOPED_TRACE(what);
   ASSERT_FALSE(atOne.isEmpty());
-  // About the design's size times the scale: a piece that a style fits into a small
-  // control at the design's size is not quite in proportion once it has room.
+  // About the design's size times the scale: a piece that a style fits into a
+  // small control at the design's size is not quite in proportion once it has
+  // room.
   for (const auto& [design, shown] :
        {std::pair{atOne.width(), scaled.width()}, std::pair{atOne.height(), scaled.height()}}) {
     EXPECT_GE(shown, 0.8 * scale * design);
@@ -163,4 +216,44 @@ TEST_F(ScaledDialogTest, BackAtAScaleOfOneItLooksAsIfNeverScaled) {
   const QImage again = Seen(dialog);
   ASSERT_EQ(again.size(), never.size());
   EXPECT_TRUE(again == never) << "the dialog at a scale of 1 differs from one never scaled";
+}
+
+// At a whole scale the controls are drawn as Qt draws them on a display that
+// many times finer: their lines are as wide as there, not one pixel as the
+// style draws them at the scaled size; the OK button's bevel, drawn by the
+// dialog itself, has lines as wide as the scale; the scroll bar's arrows are
+// the design's times the scale, not as large as their buttons allow.
+TEST_F(ScaledDialogTest, AtAWholeScaleTheControlsLinesGrowWithTheScale) {
+  for (const int scale : {2, 3, 4}) {
+    SCOPED_TRACE(scale);
+    // Each dialog is read as it opens, when it is the active window.
+    Form2* design = Open(1);
+    const QImage designFiner = DrawnFiner(design, scale);
+    const QImage designSeen = Seen(design);
+    const QRect designArrow = PiecesOf(design).arrow;
+    Form2* scaled = Open(scale);
+    const QImage seen = Seen(scaled);
+    EXPECT_EQ(MiddleRuns(seen, scaled->VScroll1, 1, scale),
+              MiddleRuns(designFiner, design->VScroll1, scale, 1))
+        << "the scroll bar";
+    EXPECT_EQ(MiddleRuns(seen, scaled->Command1, 1, scale),
+              Times(MiddleRuns(designSeen, design->Command1, 1, 1), scale))
+        << "the OK button's bevel";
+    const QRect arrow = PiecesOf(scaled).arrow;
+    EXPECT_NEAR(arrow.width(), designArrow.width() * scale, scale) << "the arrow's width";
+    EXPECT_NEAR(arrow.height(), designArrow.height() * scale, scale) << "the arrow's height";
+
+    Form3* designName = Opened(new Form3, 1);
+    const QImage nameFiner = DrawnFiner(designName, scale);
+    const QImage nameDesignSeen = Seen(designName);
+    Form3* scaledName = Opened(new Form3, scale);
+    const QImage nameSeen = Seen(scaledName);
+    EXPECT_EQ(MiddleRuns(nameSeen, scaledName->Text1, 1, scale, From::kRight),
+              MiddleRuns(nameFiner, designName->Text1, scale, 1, From::kRight))
+        << "the name box";
+    // The style keeps a button's face as a picture, enlarged pixel for pixel.
+    EXPECT_EQ(MiddleRuns(nameSeen, scaledName->Command2, 1, scale),
+              Times(MiddleRuns(nameDesignSeen, designName->Command2, 1, 1), scale))
+        << "the name's OK button";
+  }
 }
