@@ -23,6 +23,8 @@ struct GdiDc {
   ColorRef text = kBlack;
   raster::TextFont font;
   TextLog textLog;
+  QPoint origin;  // where the bitmap lies in the context's surface
+  DcReach reach;
 };
 
 namespace {
@@ -41,6 +43,47 @@ constexpr unsigned kPlainRgb = 0x00;
 constexpr unsigned kPaletteRelativeRgb = 0x02;
 
 int liveObjects = 0;
+
+// Wider than any surface: what reaching every pixel of one asks for.
+constexpr int kFar = 1 << 28;
+const QRect kEverywhere(-kFar, -kFar, 2 * kFar, 2 * kFar);
+
+// Before a call touches part of dc's surface: the bitmap is made to hold it.
+void Reach(GdiDc& dc, const QRect& touched) {
+  if (dc.reach) dc.reach(touched);
+}
+
+// The rectangle from p spanning length pixels along each axis, whichever way a negative
+// length runs (a mirrored copy names its last pixel), with one pixel to spare at the far
+// end: what a scaled copy may touch.
+QRect Spanning(int x, int y, int width, int height) {
+  return QRect(QPoint(x, y), QPoint(x + width, y + height)).normalized();
+}
+
+// The block a keyed draw fills: width x height when both are positive, else the picture's
+// own size.
+QRect KeyedBlock(int x, int y, int width, int height, QSize picture) {
+  if (width > 0 && height > 0) return QRect(x, y, width, height);
+  return QRect(QPoint(x, y), picture);
+}
+
+// The ground's pixels as the keyed rows read them, at dst's place in the surface: the
+// ground itself when both lie alike, else a view of the part of it that dst's bitmap
+// covers (the same rows, read in place). Left as it is when the ground does not hold that
+// part, which the keyed draw then refuses.
+const GdiBitmap* GroundFor(GdiDc& dst, GdiDc* ground, std::optional<GdiBitmap>& view) {
+  if (ground == nullptr) return nullptr;
+  const QSize size = dst.bitmap->image.size();
+  Reach(*ground, QRect(dst.origin, size));
+  const QPoint offset = dst.origin - ground->origin;
+  const QImage& pixels = ground->bitmap->image;
+  if (offset.isNull() || !pixels.rect().contains(QRect(offset, size))) return ground->bitmap;
+  const uchar* first = pixels.constScanLine(offset.y()) + offset.x() * pixels.depth() / 8;
+  view.emplace(GdiBitmap{QImage(first, size.width(), size.height(), pixels.bytesPerLine(),
+                                pixels.format()),
+                         ground->bitmap->monochrome});
+  return &*view;
+}
 
 // The 1 x 1 monochrome bitmap a new context starts with. Shared by every context and never
 // deleted or counted, as its model's stock bitmap is.
@@ -82,6 +125,9 @@ raster::CopyColours ColoursOf(const GdiDc& dst, const GdiDc& src) {
 }
 
 bool DrawBitmapAt(GdiDc& dc, const GdiBitmap& bitmap, int x, int y, int width, int height) {
+  Reach(dc, QRect(x, y, width, height));
+  x -= dc.origin.x();
+  y -= dc.origin.y();
   const raster::Span columns =
       raster::ClipSpan(x, 0, width, dc.bitmap->image.width(), bitmap.image.width());
   const raster::Span rows =
@@ -93,10 +139,6 @@ bool DrawBitmapAt(GdiDc& dc, const GdiBitmap& bitmap, int x, int y, int width, i
                {columns.dst, rows.dst, columns.src, rows.src, columns.length, rows.length},
                raster::Combine::Copy);
   return true;
-}
-
-const GdiBitmap* BitmapOf(HDC dc) {
-  return dc != nullptr ? dc->bitmap : nullptr;
 }
 
 }  // namespace
@@ -207,7 +249,17 @@ void SetDcTextLog(HDC dc, TextLog log) {
 }
 
 HBITMAP CurrentBitmap(HDC dc) {
-  return dc != nullptr ? dc->bitmap : nullptr;
+  if (dc == nullptr) return nullptr;
+  Reach(*dc, kEverywhere);
+  return dc->bitmap;
+}
+
+void SetDcReach(HDC dc, DcReach reach) {
+  if (dc != nullptr) dc->reach = std::move(reach);
+}
+
+void SetDcOrigin(HDC dc, QPoint origin) {
+  if (dc != nullptr) dc->origin = origin;
 }
 
 int GetObjectA(HBITMAP bitmap, int size, BitmapInfo* info) {
@@ -225,10 +277,15 @@ int GdiLiveObjects() {
 bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, uint32_t rop) {
   const std::optional<raster::Combine> op = CombineOf(rop);
   if (dst == nullptr || src == nullptr || !op) return false;
+  Reach(*dst, QRect(x, y, w, h));
+  Reach(*src, QRect(sx, sy, w, h));
   const QImage& to = dst->bitmap->image;
   const QImage& from = src->bitmap->image;
-  const raster::Span columns = raster::ClipSpan(x, sx, w, to.width(), from.width());
-  const raster::Span rows = raster::ClipSpan(y, sy, h, to.height(), from.height());
+  const QPoint shift = dst->origin, srcShift = src->origin;
+  const raster::Span columns =
+      raster::ClipSpan(x - shift.x(), sx - srcShift.x(), w, to.width(), from.width());
+  const raster::Span rows =
+      raster::ClipSpan(y - shift.y(), sy - srcShift.y(), h, to.height(), from.height());
   if (columns.length > 0 && rows.length > 0) {
     raster::Blit(*dst->bitmap, ColoursOf(*dst, *src), *src->bitmap,
                  raster::UnscaledCopy{columns.dst, rows.dst, columns.src, rows.src, columns.length,
@@ -244,8 +301,14 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   if (dst == nullptr || src == nullptr || !op) return false;
   // Same size, same direction: nothing to scale, so the straight copy does it.
   if (w > 0 && h > 0 && w == sw && h == sh) return BitBlt(dst, x, y, w, h, src, sx, sy, rop);
+  Reach(*dst, Spanning(x, y, w, h));
+  Reach(*src, Spanning(sx, sy, sw, sh));
   const QImage& to = dst->bitmap->image;
   const QImage& from = src->bitmap->image;
+  x -= dst->origin.x();
+  y -= dst->origin.y();
+  sx -= src->origin.x();
+  sy -= src->origin.y();
   raster::ScaledCopy copy{raster::MapAxis(x, w, sx, sw, to.width(), from.width()),
                           raster::MapAxis(y, h, sy, sh, to.height(), from.height())};
   if (!copy.columns.source.empty() && !copy.rows.source.empty()) {
@@ -257,15 +320,21 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
 bool KeyedBlt(HDC dst, int x, int y, int width, int height, HBITMAP picture, ColorRef key,
               HDC ground) {
   if (dst == nullptr || picture == nullptr) return false;
-  return raster::KeyedBlit(*dst->bitmap, x, y, width, height, *picture, ToQRgb(key) & kRgbBits,
-                           BitmapOf(ground));
+  Reach(*dst, KeyedBlock(x, y, width, height, picture->image.size()));
+  std::optional<GdiBitmap> view;
+  const GdiBitmap* under = GroundFor(*dst, ground, view);
+  return raster::KeyedBlit(*dst->bitmap, x - dst->origin.x(), y - dst->origin.y(), width, height,
+                           *picture, ToQRgb(key) & kRgbBits, under);
 }
 
 bool KeyedBltRuns(HDC dst, int x, int y, int width, int height, const raster::IndexRuns& runs,
                   ColorRef key, HDC ground) {
   if (dst == nullptr) return false;
-  return raster::KeyedBlitRuns(*dst->bitmap, x, y, width, height, runs, ToQRgb(key) & kRgbBits,
-                               BitmapOf(ground));
+  Reach(*dst, KeyedBlock(x, y, width, height, QSize(runs.Width(), runs.Height())));
+  std::optional<GdiBitmap> view;
+  const GdiBitmap* under = GroundFor(*dst, ground, view);
+  return raster::KeyedBlitRuns(*dst->bitmap, x - dst->origin.x(), y - dst->origin.y(), width,
+                               height, runs, ToQRgb(key) & kRgbBits, under);
 }
 
 // ---- Drawing -------------------------------------------------------------------------
@@ -283,8 +352,10 @@ bool DrawStateA(HDC dc, void* brush, void* callback, void* handle, intptr_t wDat
     }
     case DST_ICON: {
       const auto& icon = *static_cast<HICON>(handle);
-      return raster::DrawIconAt(*dc->bitmap, icon, x, y, cx > 0 ? cx : icon.image.width(),
-                                cy > 0 ? cy : icon.image.height());
+      const QSize size(cx > 0 ? cx : icon.image.width(), cy > 0 ? cy : icon.image.height());
+      Reach(*dc, QRect(QPoint(x, y), size));
+      return raster::DrawIconAt(*dc->bitmap, icon, x - dc->origin.x(), y - dc->origin.y(),
+                                size.width(), size.height());
     }
     default:
       return false;
@@ -337,9 +408,10 @@ int DrawTextA(HDC dc, const char* text, int length, GdiRect* rect, unsigned, QRe
   if (box.isEmpty()) {
     return QFontMetrics(dc->font.Font()).height() * static_cast<int>(characters.count(u'\n') + 1);
   }
-  const raster::DrawnText drawn =
-      raster::DrawText(*dc->bitmap, dc->font, ToQRgb(dc->text), box, characters);
+  Reach(*dc, kEverywhere);  // text is laid out over the whole surface, as it is drawn
+  const raster::DrawnText drawn = raster::DrawText(*dc->bitmap, dc->font, ToQRgb(dc->text),
+                                                   box.translated(-dc->origin), characters);
   if (dc->textLog) dc->textLog(characters, box);
-  if (painted != nullptr) *painted = drawn.changed;
+  if (painted != nullptr) *painted = drawn.changed.translated(dc->origin);
   return drawn.height;
 }

@@ -98,7 +98,18 @@ void SetDcFont(HDC dc, const QFont& font);
 // Told of every text DrawTextA draws through dc, with the rectangle it was clipped to.
 using TextLog = std::function<void(const QString& text, const QRect& box)>;
 void SetDcTextLog(HDC dc, TextLog log);
+// The bitmap, with every pixel of the context's surface in it (see SetDcPart).
 HBITMAP CurrentBitmap(HDC dc);
+
+// A context whose bitmap may hold only a part of its surface's pixels: origin is where the
+// bitmap's top-left pixel lies in the surface, and reach is told, before anything draws
+// into or reads through the context, of the part of the surface it touches (in the
+// surface's pixels, not yet clipped to it), so that the surface can give the bitmap those
+// pixels first, and a new origin with them. Positions given to and answered by every call
+// here are the surface's.
+using DcReach = std::function<void(const QRect& touched)>;
+void SetDcReach(HDC dc, DcReach reach);
+void SetDcOrigin(HDC dc, QPoint origin);
 
 // Fills info with the bitmap's size; answers the number of bytes written, 0 on failure.
 int GetObjectA(HBITMAP bitmap, int size, BitmapInfo* info);

@@ -1,5 +1,6 @@
 #include "Surface.h"
 
+#include <cstring>
 #include <utility>
 
 Surface::Surface(int width, int height, ColorRef backColor)
@@ -11,6 +12,7 @@ Surface::Surface(int width, int height, ColorRef backColor)
   replaced_ = SelectObject(dc_, image_);
   SetBkColor(dc_, backColor_);
   SetDcTextLog(dc_, [this](const QString& text, const QRect& box) { RecordText(text, box); });
+  SetDcReach(dc_, [this](const QRect& touched) { Reach(touched); });
   FillWithBackColor();
 }
 
@@ -30,6 +32,49 @@ const QImage& Surface::Image() const {
   LoadPending();
   GivePixels();
   return image_->image;
+}
+
+HDC Surface::hDCToDrawOver(const QRect& part) const {
+  LoadPending();
+  const QRect inside = part & QRect(0, 0, width_, height_);
+  if (image_->image.isNull() && !pictureToLay_ && pixelRatio_ == 1 && !inside.isEmpty()) {
+    image_->image = PixelsToDrawOn(inside.size());  // the caller draws over them
+    HoldPixelsOf(inside);
+  } else {
+    Reach(inside);
+  }
+  return dc_;
+}
+
+QRect Surface::PixelsHeld() const {
+  if (image_->image.isNull()) return QRect();
+  return part_.isNull() ? QRect(0, 0, width_, height_) : part_;
+}
+
+void Surface::HoldPixelsOf(const QRect& part) const {
+  part_ = part == QRect(0, 0, width_, height_) ? QRect() : part;
+  SetDcOrigin(dc_, part_.topLeft());
+}
+
+void Surface::Reach(const QRect& touched) const {
+  if (image_->image.isNull() || pictureToLay_) return GivePixels();
+  if (part_.isNull()) return;
+  const QRect inside = touched & QRect(0, 0, width_, height_);
+  if (!inside.isEmpty() && !part_.contains(inside)) GiveAllPixels();
+}
+
+// The part held so far in place, the surface's colour around it.
+void Surface::GiveAllPixels() const {
+  QImage whole = PixelsToDrawOn(QSize(width_, height_));
+  whole.fill(plainColour_);
+  const QImage& part = image_->image;
+  const auto rowBytes = static_cast<size_t>(part.width()) * sizeof(QRgb);
+  for (int y = 0; y < part.height(); ++y) {
+    std::memcpy(raster::ColourRow(whole, part_.top() + y) + part_.left(), raster::ColourRow(part, y),
+                rowBytes);
+  }
+  image_->image = std::move(whole);
+  HoldPixelsOf(QRect());
 }
 
 std::optional<QRgb> Surface::PlainColour() const {
@@ -65,6 +110,7 @@ void Surface::LetPixelsGo() {
   picture_ = Picture();
   pictureToLay_ = false;
   image_->image = QImage();
+  HoldPixelsOf(QRect());
   spare_ = QImage();
 }
 
@@ -72,6 +118,13 @@ void Surface::LetScratchPixelsGo() {
   // With no picture, letting go of the picture lets go of the pixels alone.
   if (picture_.Type() != PictureKind::None || pendingLoad_ || reload_) return;
   LetPixelsGo();
+}
+
+void Surface::LetScratchGoKeepingPixels() {
+  QImage& image = image_->image;
+  QImage kept = raster::OwnsItsPixels(image) ? image : QImage();
+  LetScratchPixelsGo();
+  if (image.isNull()) spare_ = std::move(kept);
 }
 
 // Loading the picture now is what the surface would have looked like all along, so it may
@@ -86,7 +139,10 @@ void Surface::LoadPending() const {
 
 void Surface::GivePixels() const {
   QImage& image = image_->image;
-  if (!image.isNull()) return;
+  if (!image.isNull()) {
+    if (!part_.isNull()) GiveAllPixels();
+    return;
+  }
   if (std::exchange(pictureToLay_, false)) {
     DrawPictureOnImage();
     return;
@@ -98,7 +154,10 @@ void Surface::GivePixels() const {
 // The pixels the last clear took away when they fit, else new ones: either way, what
 // they hold is to be drawn over.
 QImage Surface::PixelsToDrawOn() const {
-  const QSize size(qRound(width_ * pixelRatio_), qRound(height_ * pixelRatio_));
+  return PixelsToDrawOn(QSize(qRound(width_ * pixelRatio_), qRound(height_ * pixelRatio_)));
+}
+
+QImage Surface::PixelsToDrawOn(QSize size) const {
   QImage pixels;
   if (spare_.size() == size && spare_.format() == QImage::Format_RGB32) {
     pixels = std::exchange(spare_, QImage());
@@ -136,6 +195,7 @@ void Surface::FillWithBackColor() {
   QImage& image = image_->image;
   if (raster::OwnsItsPixels(image)) spare_ = std::move(image);
   image = QImage();
+  HoldPixelsOf(QRect());
   texts_.Clear(plainColour_);
 }
 
@@ -152,6 +212,7 @@ void Surface::SetPixelRatio(qreal ratio) {
   if (ratio <= 0 || ratio == pixelRatio_ || picture_.Type() != PictureKind::None) return;
   pixelRatio_ = ratio;
   image_->image = QImage();  // the colour of the last clear, at the new resolution
+  HoldPixelsOf(QRect());
   spare_ = QImage();
   if (texts_.TextsKept() == 0 && !texts_.HasGround()) return;
   const ColorRef colour = ForeColor();

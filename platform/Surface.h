@@ -23,6 +23,13 @@ class Surface {
   // The context that draws into the persistent image.
   HDC hDC() const;
   const QImage& Image() const;
+  // The same context, for scratch of which only part is drawn now, every pixel of it before
+  // any is read: a surface that holds no pixels then gets pixels for that part alone. Any
+  // later draw or read through the context outside the part first gives it all its pixels,
+  // the part's in place and its colour elsewhere, as the whole surface would hold them.
+  HDC hDCToDrawOver(const QRect& part) const;
+  // The part of the surface whose pixels it holds: all of it, a part, or none.
+  QRect PixelsHeld() const;
 
   // A surface filled with one colour holds no pixels until its context or its image is
   // asked for: the game window's hidden surfaces cost memory only once they are drawn
@@ -76,6 +83,9 @@ class Surface {
   // read again (scratch, or just cleared): lets its pixels go, those kept for the next
   // draw too, so that it holds only the colour of its last clear until it is drawn on.
   void LetScratchPixelsGo();
+  // The same for scratch drawn over again and again, in parts of one size: its pixels are
+  // kept for the next draw, which takes them for the part it draws, wherever that lies.
+  void LetScratchGoKeepingPixels();
 
   // For a visible surface: how to repaint its widget at once (QWidget::repaint).
   void SetRepaint(std::function<void()> repaintNow) { repaintNow_ = std::move(repaintNow); }
@@ -92,6 +102,11 @@ class Surface {
   void FillWithBackColor();
   void GivePixels() const;
   QImage PixelsToDrawOn() const;
+  QImage PixelsToDrawOn(QSize size) const;
+  // Before a draw or a read through the context touches that part of the surface.
+  void Reach(const QRect& touched) const;
+  void GiveAllPixels() const;
+  void HoldPixelsOf(const QRect& part) const;
   // SetPicture without letting go of what gives the picture.
   void LayPicture(const Picture& picture);
   // Draws picture_ on the image, when the image is first asked for after LayPicture.
@@ -109,6 +124,8 @@ class Surface {
   qreal pixelRatio_ = 1;
   // The pixels the last clear took away, kept for the next draw (below).
   mutable QImage spare_;
+  // The part of the surface the image's pixels are, when not all of it.
+  mutable QRect part_;
   QFont font_;
   DrawnTextLog texts_;
   bool redrawing_ = false;  // the log's texts are being drawn again, not drawn anew

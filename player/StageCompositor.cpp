@@ -19,12 +19,11 @@ void CopyWholeStage(Surface& from, Surface& to) {
   BitBlt(to.hDC(), 0, 0, kStageWidth, kStageHeight, from.hDC(), 0, 0, SRCCOPY);
 }
 
-void CopyArea(Surface& from, Surface& to, const QRect& area) {
-  BitBlt(to.hDC(), area.x(), area.y(), area.width(), area.height(), from.hDC(), area.x(), area.y(),
-         SRCCOPY);
+void CopyArea(HDC from, HDC to, const QRect& area) {
+  BitBlt(to, area.x(), area.y(), area.width(), area.height(), from, area.x(), area.y(), SRCCOPY);
 }
 
-void CopyAreas(Surface& from, Surface& to, const QRegion& areas) {
+void CopyAreas(HDC from, HDC to, const QRegion& areas) {
   for (const QRect& area : areas) CopyArea(from, to, area);
 }
 
@@ -72,6 +71,9 @@ void ShowEventPicture(Stage& stage, int16_t n) {
     CopyWholeStage(stage.back, stage.work);
     DrawTransparent(stage.work.hDC(), 0, 0, kStageWidth, kStageHeight, picture);
     CopyWholeStage(stage.work, stage.main);
+    // The next composition, a slot's, draws over the part it reads: the whole stage's pixels
+    // need not stay for it.
+    stage.work.LetScratchPixelsGo();
   }
   // Only this command reads view, just after loading it: its pixels need not stay.
   stage.view.ReleasePicture();
@@ -83,7 +85,9 @@ void ShowEventPicture(Stage& stage, int16_t n) {
 // already shows: the slot's column, or, for a sprite drawn at its own size (mirrored), as
 // much as the picture covers from the slot's left edge. So only that part is taken from
 // main and given back; main ends as the whole copies would leave it. Nothing else reads
-// work outside what a composition has just drawn there.
+// work outside what a composition has just drawn there, so work holds pixels for that part
+// alone, and holds none in between: a slot's column instead of the whole stage, which
+// stays kept while the program is at its largest.
 void ShowSprite(Stage& stage, int16_t slot, int16_t code) {
   const int x = SlotLeft(slot);
   const bool mirrored = code < 0;
@@ -93,19 +97,21 @@ void ShowSprite(Stage& stage, int16_t slot, int16_t code) {
   const Picture* sprite = chara ? &chara->GetPicture() : nullptr;
   QRect changed = column;
   if (sprite && mirrored) changed |= QRect(x, 0, sprite->Width(), sprite->Height());
-  CopyAreas(stage.main, stage.work, QRegion(changed) - QRegion(column));
+  HDC work = stage.work.hDCToDrawOver(changed);
+  HDC main = stage.main.hDC();
+  CopyAreas(main, work, QRegion(changed) - QRegion(column));
   if (sprite) {
     // The slot is erased to the background and the sprite drawn over it: in one pass that
     // reads the background where the sprite covers just the slot.
     const int width = mirrored ? -kSlotWidth : kSlotWidth;
-    DrawTransparentOnto(stage.work.hDC(), stage.back.hDC(), column, x, 0, width, kSpriteHeight,
-                        *sprite);
+    DrawTransparentOnto(work, stage.back.hDC(), column, x, 0, width, kSpriteHeight, *sprite);
     // The roster's pictures are drawn only here, each now and then: kept packed between.
     chara->ReleasePicture();
   } else {
-    CopyArea(stage.back, stage.work, column);  // erases whatever stood in the slot
+    CopyArea(stage.back.hDC(), work, column);  // erases whatever stood in the slot
   }
-  CopyArea(stage.work, stage.main, changed);
+  CopyArea(work, main, changed);
+  stage.work.LetScratchGoKeepingPixels();
   stage.main.Refresh(changed);
 }
 

@@ -79,7 +79,7 @@ TEST_F(StageCompositorTest, APlainStageLeavesNoPixelsOnMainOrWork) {
   for (const auto& plainStage : plainStages) {
     ShowBackground(s.stage, 1);
     ShowSprite(s.stage, 1, 3);
-    ASSERT_FALSE(s.work.PlainColour().has_value());
+    ASSERT_FALSE(s.main.PlainColour().has_value());
     plainStage();
     EXPECT_TRUE(s.main.PlainColour().has_value());
     EXPECT_EQ(s.work.PlainColour(), std::optional<QRgb>(kBlackPixel));
@@ -88,6 +88,23 @@ TEST_F(StageCompositorTest, APlainStageLeavesNoPixelsOnMainOrWork) {
   ShowSprite(s.stage, 2, 3);
   EXPECT_EQ(s.At(LeftHalf(2), 100), kYellow);
   EXPECT_EQ(s.At(RightHalf(2), 100), kBlue);
+}
+
+// Only a composition reads what it drew on work, so work keeps no stage between them, nor
+// after a keyed event picture.
+TEST_F(StageCompositorTest, WorkHoldsNoStageBetweenCompositions) {
+  LoadSpriteRoster(s.stage, "3");
+  ShowBackground(s.stage, 1);
+  for (const int16_t code : {int16_t{3}, int16_t{-3}, int16_t{0}}) {
+    ShowSprite(s.stage, 2, code);
+    EXPECT_EQ(s.work.PixelsHeld(), QRect()) << code;
+  }
+  ShowEventPicture(s.stage, -3);
+  EXPECT_EQ(s.work.PixelsHeld(), QRect());
+  ShowSprite(s.stage, 3, 3);
+  EXPECT_EQ(s.At(LeftHalf(3), 100), kYellow);
+  EXPECT_EQ(s.At(RightHalf(3), 100), kBlue);
+  EXPECT_EQ(s.At(LeftHalf(2), 100), kRed);  // the event picture stays outside the slot
 }
 
 TEST_F(StageCompositorTest, BackgroundNumbersNameTheirFiles) {
