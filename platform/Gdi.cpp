@@ -79,9 +79,9 @@ const GdiBitmap* GroundFor(GdiDc& dst, GdiDc* ground, std::optional<GdiBitmap>& 
   const QImage& pixels = ground->bitmap->image;
   if (offset.isNull() || !pixels.rect().contains(QRect(offset, size))) return ground->bitmap;
   const uchar* first = pixels.constScanLine(offset.y()) + offset.x() * pixels.depth() / 8;
-  view.emplace(GdiBitmap{QImage(first, size.width(), size.height(), pixels.bytesPerLine(),
-                                pixels.format()),
-                         ground->bitmap->monochrome});
+  view.emplace(
+      GdiBitmap{QImage(first, size.width(), size.height(), pixels.bytesPerLine(), pixels.format()),
+                ground->bitmap->monochrome});
   return &*view;
 }
 

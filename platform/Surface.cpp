@@ -57,6 +57,7 @@ void Surface::HoldPixelsOf(const QRect& part) const {
 }
 
 void Surface::Reach(const QRect& touched) const {
+  LoadPending();
   if (image_->image.isNull() || pictureToLay_) return GivePixels();
   if (part_.isNull()) return;
   const QRect inside = touched & QRect(0, 0, width_, height_);
@@ -70,8 +71,8 @@ void Surface::GiveAllPixels() const {
   const QImage& part = image_->image;
   const auto rowBytes = static_cast<size_t>(part.width()) * sizeof(QRgb);
   for (int y = 0; y < part.height(); ++y) {
-    std::memcpy(raster::ColourRow(whole, part_.top() + y) + part_.left(), raster::ColourRow(part, y),
-                rowBytes);
+    std::memcpy(raster::ColourRow(whole, part_.top() + y) + part_.left(),
+                raster::ColourRow(part, y), rowBytes);
   }
   image_->image = std::move(whole);
   HoldPixelsOf(QRect());
