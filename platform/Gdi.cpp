@@ -1,5 +1,6 @@
 #include "Gdi.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -48,16 +49,22 @@ int liveObjects = 0;
 constexpr int kFar = 1 << 28;
 const QRect kEverywhere(-kFar, -kFar, 2 * kFar, 2 * kFar);
 
-// Before a call touches part of dc's surface: the bitmap is made to hold it.
-void Reach(GdiDc& dc, const QRect& touched) {
+// The one way every call below reaches a context's pixels: its bitmap, made to hold the
+// part of the surface the call touches first. A position in the surface is then Local's in
+// the bitmap, read once every context of the call has been reached.
+GdiBitmap& PixelsFor(GdiDc& dc, const QRect& touched) {
   if (dc.reach) dc.reach(touched);
+  return *dc.bitmap;
 }
 
-// The rectangle from p spanning length pixels along each axis, whichever way a negative
-// length runs (a mirrored copy names its last pixel), with one pixel to spare at the far
-// end: what a scaled copy may touch.
-QRect Spanning(int x, int y, int width, int height) {
-  return QRect(QPoint(x, y), QPoint(x + width, y + height)).normalized();
+QPoint Local(const GdiDc& dc, int x, int y) {
+  return QPoint(x, y) - dc.origin;
+}
+
+// The pixels a scaled copy fills: a negative length mirrors, its position naming the last.
+QRect ScaledBlock(int x, int y, int width, int height) {
+  return QRect(width < 0 ? x + width + 1 : x, height < 0 ? y + height + 1 : y, std::abs(width),
+               std::abs(height));
 }
 
 // The block a keyed draw fills: width x height when both are positive, else the picture's
@@ -71,17 +78,17 @@ QRect KeyedBlock(int x, int y, int width, int height, QSize picture) {
 // ground itself when both lie alike, else a view of the part of it that dst's bitmap
 // covers (the same rows, read in place). Left as it is when the ground does not hold that
 // part, which the keyed draw then refuses.
-const GdiBitmap* GroundFor(GdiDc& dst, GdiDc* ground, std::optional<GdiBitmap>& view) {
+const GdiBitmap* GroundFor(const GdiDc& dst, GdiDc* ground, std::optional<GdiBitmap>& view) {
   if (ground == nullptr) return nullptr;
   const QSize size = dst.bitmap->image.size();
-  Reach(*ground, QRect(dst.origin, size));
+  const GdiBitmap& under = PixelsFor(*ground, QRect(dst.origin, size));
   const QPoint offset = dst.origin - ground->origin;
-  const QImage& pixels = ground->bitmap->image;
-  if (offset.isNull() || !pixels.rect().contains(QRect(offset, size))) return ground->bitmap;
+  const QImage& pixels = under.image;
+  if (offset.isNull() || !pixels.rect().contains(QRect(offset, size))) return &under;
   const uchar* first = pixels.constScanLine(offset.y()) + offset.x() * pixels.depth() / 8;
   view.emplace(
       GdiBitmap{QImage(first, size.width(), size.height(), pixels.bytesPerLine(), pixels.format()),
-                ground->bitmap->monochrome});
+                under.monochrome});
   return &*view;
 }
 
@@ -125,17 +132,16 @@ raster::CopyColours ColoursOf(const GdiDc& dst, const GdiDc& src) {
 }
 
 bool DrawBitmapAt(GdiDc& dc, const GdiBitmap& bitmap, int x, int y, int width, int height) {
-  Reach(dc, QRect(x, y, width, height));
-  x -= dc.origin.x();
-  y -= dc.origin.y();
+  GdiBitmap& pixels = PixelsFor(dc, QRect(x, y, width, height));
+  const QPoint at = Local(dc, x, y);
   const raster::Span columns =
-      raster::ClipSpan(x, 0, width, dc.bitmap->image.width(), bitmap.image.width());
+      raster::ClipSpan(at.x(), 0, width, pixels.image.width(), bitmap.image.width());
   const raster::Span rows =
-      raster::ClipSpan(y, 0, height, dc.bitmap->image.height(), bitmap.image.height());
+      raster::ClipSpan(at.y(), 0, height, pixels.image.height(), bitmap.image.height());
   if (columns.length <= 0 || rows.length <= 0) return true;
   // The bitmap is read as if selected into a fresh context, whose background is white.
   const raster::CopyColours colours{ToQRgb(kWhite), ToQRgb(dc.back), ToQRgb(dc.text)};
-  raster::Blit(*dc.bitmap, colours, bitmap,
+  raster::Blit(pixels, colours, bitmap,
                {columns.dst, rows.dst, columns.src, rows.src, columns.length, rows.length},
                raster::Combine::Copy);
   return true;
@@ -250,8 +256,7 @@ void SetDcTextLog(HDC dc, TextLog log) {
 
 HBITMAP CurrentBitmap(HDC dc) {
   if (dc == nullptr) return nullptr;
-  Reach(*dc, kEverywhere);
-  return dc->bitmap;
+  return &PixelsFor(*dc, kEverywhere);
 }
 
 void SetDcReach(HDC dc, DcReach reach) {
@@ -277,17 +282,15 @@ int GdiLiveObjects() {
 bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, uint32_t rop) {
   const std::optional<raster::Combine> op = CombineOf(rop);
   if (dst == nullptr || src == nullptr || !op) return false;
-  Reach(*dst, QRect(x, y, w, h));
-  Reach(*src, QRect(sx, sy, w, h));
-  const QImage& to = dst->bitmap->image;
-  const QImage& from = src->bitmap->image;
-  const QPoint shift = dst->origin, srcShift = src->origin;
+  GdiBitmap& to = PixelsFor(*dst, QRect(x, y, w, h));
+  const GdiBitmap& from = PixelsFor(*src, QRect(sx, sy, w, h));
+  const QPoint at = Local(*dst, x, y), fromAt = Local(*src, sx, sy);
   const raster::Span columns =
-      raster::ClipSpan(x - shift.x(), sx - srcShift.x(), w, to.width(), from.width());
+      raster::ClipSpan(at.x(), fromAt.x(), w, to.image.width(), from.image.width());
   const raster::Span rows =
-      raster::ClipSpan(y - shift.y(), sy - srcShift.y(), h, to.height(), from.height());
+      raster::ClipSpan(at.y(), fromAt.y(), h, to.image.height(), from.image.height());
   if (columns.length > 0 && rows.length > 0) {
-    raster::Blit(*dst->bitmap, ColoursOf(*dst, *src), *src->bitmap,
+    raster::Blit(to, ColoursOf(*dst, *src), from,
                  raster::UnscaledCopy{columns.dst, rows.dst, columns.src, rows.src, columns.length,
                                       rows.length},
                  *op);
@@ -301,18 +304,14 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   if (dst == nullptr || src == nullptr || !op) return false;
   // Same size, same direction: nothing to scale, so the straight copy does it.
   if (w > 0 && h > 0 && w == sw && h == sh) return BitBlt(dst, x, y, w, h, src, sx, sy, rop);
-  Reach(*dst, Spanning(x, y, w, h));
-  Reach(*src, Spanning(sx, sy, sw, sh));
-  const QImage& to = dst->bitmap->image;
-  const QImage& from = src->bitmap->image;
-  x -= dst->origin.x();
-  y -= dst->origin.y();
-  sx -= src->origin.x();
-  sy -= src->origin.y();
-  raster::ScaledCopy copy{raster::MapAxis(x, w, sx, sw, to.width(), from.width()),
-                          raster::MapAxis(y, h, sy, sh, to.height(), from.height())};
+  GdiBitmap& to = PixelsFor(*dst, ScaledBlock(x, y, w, h));
+  const GdiBitmap& from = PixelsFor(*src, QRect(sx, sy, sw, sh));
+  const QPoint at = Local(*dst, x, y), fromAt = Local(*src, sx, sy);
+  raster::ScaledCopy copy{
+      raster::MapAxis(at.x(), w, fromAt.x(), sw, to.image.width(), from.image.width()),
+      raster::MapAxis(at.y(), h, fromAt.y(), sh, to.image.height(), from.image.height())};
   if (!copy.columns.source.empty() && !copy.rows.source.empty()) {
-    raster::Blit(*dst->bitmap, ColoursOf(*dst, *src), *src->bitmap, copy, *op);
+    raster::Blit(to, ColoursOf(*dst, *src), from, copy, *op);
   }
   return true;
 }
@@ -320,21 +319,24 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
 bool KeyedBlt(HDC dst, int x, int y, int width, int height, HBITMAP picture, ColorRef key,
               HDC ground) {
   if (dst == nullptr || picture == nullptr) return false;
-  Reach(*dst, KeyedBlock(x, y, width, height, picture->image.size()));
+  GdiBitmap& pixels = PixelsFor(*dst, KeyedBlock(x, y, width, height, picture->image.size()));
   std::optional<GdiBitmap> view;
   const GdiBitmap* under = GroundFor(*dst, ground, view);
-  return raster::KeyedBlit(*dst->bitmap, x - dst->origin.x(), y - dst->origin.y(), width, height,
-                           *picture, ToQRgb(key) & kRgbBits, under);
+  const QPoint at = Local(*dst, x, y);
+  return raster::KeyedBlit(pixels, at.x(), at.y(), width, height, *picture, ToQRgb(key) & kRgbBits,
+                           under);
 }
 
 bool KeyedBltRuns(HDC dst, int x, int y, int width, int height, const raster::IndexRuns& runs,
                   ColorRef key, HDC ground) {
   if (dst == nullptr) return false;
-  Reach(*dst, KeyedBlock(x, y, width, height, QSize(runs.Width(), runs.Height())));
+  GdiBitmap& pixels =
+      PixelsFor(*dst, KeyedBlock(x, y, width, height, QSize(runs.Width(), runs.Height())));
   std::optional<GdiBitmap> view;
   const GdiBitmap* under = GroundFor(*dst, ground, view);
-  return raster::KeyedBlitRuns(*dst->bitmap, x - dst->origin.x(), y - dst->origin.y(), width,
-                               height, runs, ToQRgb(key) & kRgbBits, under);
+  const QPoint at = Local(*dst, x, y);
+  return raster::KeyedBlitRuns(pixels, at.x(), at.y(), width, height, runs, ToQRgb(key) & kRgbBits,
+                               under);
 }
 
 // ---- Drawing -------------------------------------------------------------------------
@@ -353,9 +355,9 @@ bool DrawStateA(HDC dc, void* brush, void* callback, void* handle, intptr_t wDat
     case DST_ICON: {
       const auto& icon = *static_cast<HICON>(handle);
       const QSize size(cx > 0 ? cx : icon.image.width(), cy > 0 ? cy : icon.image.height());
-      Reach(*dc, QRect(QPoint(x, y), size));
-      return raster::DrawIconAt(*dc->bitmap, icon, x - dc->origin.x(), y - dc->origin.y(),
-                                size.width(), size.height());
+      GdiBitmap& pixels = PixelsFor(*dc, QRect(QPoint(x, y), size));
+      const QPoint at = Local(*dc, x, y);
+      return raster::DrawIconAt(pixels, icon, at.x(), at.y(), size.width(), size.height());
     }
     default:
       return false;
@@ -408,9 +410,10 @@ int DrawTextA(HDC dc, const char* text, int length, GdiRect* rect, unsigned, QRe
   if (box.isEmpty()) {
     return QFontMetrics(dc->font.Font()).height() * static_cast<int>(characters.count(u'\n') + 1);
   }
-  Reach(*dc, kEverywhere);  // text is laid out over the whole surface, as it is drawn
-  const raster::DrawnText drawn = raster::DrawText(*dc->bitmap, dc->font, ToQRgb(dc->text),
-                                                   box.translated(-dc->origin), characters);
+  // Text is laid out over the whole surface, as it is drawn.
+  GdiBitmap& pixels = PixelsFor(*dc, kEverywhere);
+  const raster::DrawnText drawn =
+      raster::DrawText(pixels, dc->font, ToQRgb(dc->text), box.translated(-dc->origin), characters);
   if (dc->textLog) dc->textLog(characters, box);
   if (painted != nullptr) *painted = drawn.changed.translated(dc->origin);
   return drawn.height;
