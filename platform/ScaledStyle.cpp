@@ -57,21 +57,22 @@ int WholeScaleOf(const QWidget* widget) {
 }
 
 // A copy of option, of its own kind, for the kinds of option the scaled windows' pieces
-// are drawn with; none for any other.
-std::unique_ptr<QStyleOption> CopyOf(const QStyleOption& option) {
+// are drawn with; none for any other. Shared, so that the copy is destroyed as the kind it
+// was made: QStyleOption's destructor is not virtual.
+std::shared_ptr<QStyleOption> CopyOf(const QStyleOption& option) {
   if (const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(&option)) {
-    return std::make_unique<QStyleOptionSlider>(*slider);
+    return std::make_shared<QStyleOptionSlider>(*slider);
   }
   if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(&option)) {
-    return std::make_unique<QStyleOptionButton>(*button);
+    return std::make_shared<QStyleOptionButton>(*button);
   }
   if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(&option)) {
-    return std::make_unique<QStyleOptionFrame>(*frame);
+    return std::make_shared<QStyleOptionFrame>(*frame);
   }
   if (const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(&option)) {
-    return std::make_unique<QStyleOptionFocusRect>(*focus);
+    return std::make_shared<QStyleOptionFocusRect>(*focus);
   }
-  if (option.type == QStyleOption::SO_Default) return std::make_unique<QStyleOption>(option);
+  if (option.type == QStyleOption::SO_Default) return std::make_shared<QStyleOption>(option);
   return nullptr;
 }
 
@@ -146,7 +147,7 @@ bool ScaledStyle::DrawnAtDesign(
     const std::function<void(const QStyleOption&, QPainter&)>& draw) const {
   const QRect shown = option.rect;
   const qreal deviceRatio = painter->device()->devicePixelRatio();
-  std::unique_ptr<QStyleOption> design = CopyOf(option);
+  const std::shared_ptr<QStyleOption> design = CopyOf(option);
   if (!design || shown.isEmpty() || shown.width() % scale != 0 || shown.height() % scale != 0 ||
       deviceRatio != qRound(deviceRatio)) {
     return false;

@@ -119,7 +119,10 @@ Outcome QtsOutcome(const QString& path) {
   reader.setAutoDetectImageFormat(false);
   const QImage image = reader.read();
   if (image.isNull()) return RuntimeError::kInvalidPicture;
-  return CreateBitmapFromImage(image)->image;
+  const HBITMAP bitmap = CreateBitmapFromImage(image);
+  QImage pixels = bitmap->image;
+  DeleteObject(bitmap);
+  return pixels;
 }
 
 // Read as a picture or as indexes, the file gives the same; and where that is pixels, they
