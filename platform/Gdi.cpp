@@ -75,16 +75,18 @@ QRect KeyedBlock(int x, int y, int width, int height, QSize picture) {
 }
 
 // The ground's pixels as the keyed rows read them, at dst's place in the surface: the
-// ground itself when both lie alike, else a view of the part of it that dst's bitmap
-// covers (the same rows, read in place). Left as it is when the ground does not hold that
-// part, which the keyed draw then refuses.
+// ground itself when both hold the same part, else a view of the part of it that dst's
+// bitmap covers (the same rows, read in place), also where that part starts at the
+// ground's own origin, as the left slot's column does. Left as it is when the ground does
+// not hold that part, which the keyed draw then refuses.
 const GdiBitmap* GroundFor(const GdiDc& dst, GdiDc* ground, std::optional<GdiBitmap>& view) {
   if (ground == nullptr) return nullptr;
   const QSize size = dst.bitmap->image.size();
   const GdiBitmap& under = PixelsFor(*ground, QRect(dst.origin, size));
   const QPoint offset = dst.origin - ground->origin;
   const QImage& pixels = under.image;
-  if (offset.isNull() || !pixels.rect().contains(QRect(offset, size))) return &under;
+  const bool alike = offset.isNull() && pixels.size() == size;
+  if (alike || !pixels.rect().contains(QRect(offset, size))) return &under;
   const uchar* first = pixels.constScanLine(offset.y()) + offset.x() * pixels.depth() / 8;
   view.emplace(
       GdiBitmap{QImage(first, size.width(), size.height(), pixels.bytesPerLine(), pixels.format()),

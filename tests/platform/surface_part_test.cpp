@@ -184,4 +184,25 @@ TEST(SurfacePart, OnlyASurfaceWithoutPixelsTakesAPart) {
   EXPECT_EQ(ReadGrid(*CurrentBitmap(pictured.hDC())), kGround);
 }
 
+// A part at the surface's own origin, as the left slot's column is, is keyed over the
+// ground's pixels of that part in the one pass, as a part elsewhere is.
+TEST(SurfacePart, APartAtTheOriginIsKeyedOverItsGroundInOnePass) {
+  const QRect atOrigin(0, 0, 2, 3);
+  for (const bool runs : {false, true}) {
+    for (const int width : {2, -2}) {
+      SCOPED_TRACE(runs);
+      SCOPED_TRACE(width);
+      Scene whole, part;
+      const auto draw = [&](Scene& s, HDC dc) {
+        return runs ? KeyedBltRuns(dc, 0, 0, width, 3, s.runs, kKey, s.ground.hDC())
+                    : KeyedBlt(dc, 0, 0, width, 3, s.picture.bitmap(), kKey, s.ground.hDC());
+      };
+      EXPECT_TRUE(draw(whole, whole.surface.hDC()));
+      EXPECT_TRUE(draw(part, part.surface.hDCToDrawOver(atOrigin)));
+      EXPECT_EQ(part.surface.PixelsHeld(), atOrigin);
+      EXPECT_EQ(BytesOf(part.surface.Image()), BytesOf(whole.surface.Image()));
+    }
+  }
+}
+
 }  // namespace
