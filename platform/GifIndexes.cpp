@@ -124,14 +124,15 @@ class RowsInFileOrder {
   int y_ = 0;
 };
 
-// The image data at bytes[at] (its code size byte first) decoded into runs, a row at a time,
-// where they are a plain LZW stream of exactly width x height indexes below colours: each
-// code one of a table entry made already or the one being made, the first after a clear a
-// colour, the table never full without a clear, and an end code. Qt's reader and giflib
-// decode such a stream alike, and so does this; what each makes of any other is its own,
-// so such a file is left to Qt's reader (false). Checking the stream is a walk over every
-// code, which decodes it as it goes.
-// Each row is given to addRow(y, indexes) once, as it is decoded.
+// The image data at bytes[at] (its code size byte first) decoded, where it is a plain LZW
+// stream of exactly width x height indexes below colours: each code one of a table entry
+// made already or the one being made, the first after a clear a colour, the table never
+// full without a clear, and an end code. Qt's reader and giflib decode such a stream
+// alike, and so does this; what each makes of any other is its own, so such a file is left
+// to Qt's reader (false). Checking the stream is a walk over every code, which decodes it
+// as it goes.
+// Once the whole stream has been decoded, each row is given to addRow(y, indexes), in the
+// order the file holds them.
 template <typename AddRow>
 bool DecodePlainLzw(const QByteArray& bytes, qsizetype at, int width, int height, bool interlaced,
                     int colours, const AddRow& addRow) {
@@ -144,65 +145,50 @@ bool DecodePlainLzw(const QByteArray& bytes, qsizetype at, int width, int height
   if (!data) return false;
   const int clear = 1 << colourBits;
   const int end = clear + 1;
-  // Entry e stands for entry prefix[e]'s indexes followed by suffix[e]: length[e] of them,
-  // the first of which is first[e]. An index i below clear stands for itself. Kept on the
-  // heap, as giflib keeps its own, where the next first read finds the same room free.
+  const int noColourFrom = std::min(colours, clear);  // codes [noColourFrom, clear) name none
+  // The indexes are decoded into one buffer in the order the stream gives them, after the
+  // indexes of the colours themselves. Every entry of the table stands for indexes the
+  // buffer holds already: a colour's for itself, a made one's those of the code it was
+  // made after and the first of the code after that. Entry e is length[e] indexes from
+  // buffer[start[e]], and every code is decoded by copying them. Kept on the heap, as
+  // giflib keeps its own table, where the next first read finds the same room free.
   struct Table {
-    std::array<uint16_t, kMostCodes> prefix{}, length{};
-    std::array<uchar, kMostCodes> suffix{}, first{};
-    std::array<uchar, kMostCodes> spelled{};  // a code's indexes that do not fit in the row
+    std::array<uint32_t, kMostCodes> start{};
+    std::array<uint16_t, kMostCodes> length{};
   };
   const auto table = std::make_unique<Table>();
-  auto& prefix = table->prefix;
+  auto& start = table->start;
   auto& length = table->length;
-  auto& suffix = table->suffix;
-  auto& first = table->first;
-  auto& spelled = table->spelled;
+  const qint64 pixels = qint64{width} * height;
+  // Indexes are copied sixteen at a time, whatever a code's length: the bytes copied past
+  // its end are decoded over by the codes after it, or fall in the room past the last index.
+  constexpr int kCopyBlock = 16;
+  const int colourRoom = clear;
+  std::vector<uchar> buffer(static_cast<size_t>(colourRoom + pixels + kCopyBlock));
   for (int i = 0; i < clear; ++i) {
-    suffix[static_cast<size_t>(i)] = first[static_cast<size_t>(i)] = static_cast<uchar>(i);
+    buffer[static_cast<size_t>(i)] = static_cast<uchar>(i);
+    start[static_cast<size_t>(i)] = static_cast<uint32_t>(i);
     length[static_cast<size_t>(i)] = 1;
   }
-  std::vector<uchar> row(static_cast<size_t>(width));
-  RowsInFileOrder rows(height, interlaced);
-  int filled = 0;
-  qint64 produced = 0;
-  const qint64 pixels = qint64{width} * height;
-  // Writes code's indexes backwards from to[n - 1].
-  const auto spell = [&](int code, uchar* to, int n) {
-    for (int i = n - 1; i >= 0; --i) {
-      to[i] = suffix[static_cast<size_t>(code)];
-      code = prefix[static_cast<size_t>(code)];
-    }
-  };
-  const auto put = [&](int code) {
-    const int n = length[static_cast<size_t>(code)];
-    if (filled + n <= width) {
-      spell(code, row.data() + filled, n);
-      filled += n;
-    } else {
-      spell(code, spelled.data(), n);
-      for (int taken = 0; taken < n;) {
-        const int part = std::min(n - taken, width - filled);
-        std::memcpy(row.data() + filled, spelled.data() + taken, static_cast<size_t>(part));
-        taken += part;
-        filled += part;
-        if (filled == width) {
-          addRow(rows.Row(), row.data());
-          rows.Next();
-          filled = 0;
-        }
-      }
-      return;
-    }
-    if (filled == width) {
-      addRow(rows.Row(), row.data());
-      rows.Next();
-      filled = 0;
-    }
+  uchar* const out = buffer.data() + colourRoom;  // the picture's indexes
+  // Copies n indexes from buffer[from] to out[to]. Each block is read before it is written,
+  // so the copy is whole where the n indexes read lie before those written, and where
+  // their last is the first written, which block by block is then read as the first read.
+  const auto copy = [&buffer, out](qint64 from, qint64 to, int n) {
+    const uchar* source = buffer.data() + from;
+    int k = 0;
+    do {
+      uchar block[kCopyBlock];
+      std::memcpy(block, source + k, kCopyBlock);
+      std::memcpy(out + to + k, block, kCopyBlock);
+      k += kCopyBlock;
+    } while (k < n);
   };
   int codeBits = colourBits + 1;
   int next = end + 1;
   int previous = -1;
+  qint64 previousAt = 0;  // where the previous code's indexes start
+  qint64 produced = 0;
   const auto* codes = reinterpret_cast<const uchar*>(data->constData());
   const qint64 bitsOfData = qint64{data->size()} * 8;
   qint64 bit = 0;
@@ -230,24 +216,41 @@ bool DecodePlainLzw(const QByteArray& bytes, qsizetype at, int width, int height
       previous = -1;
       continue;
     }
-    if (code == end) return produced == pixels;
+    if (code == end) {
+      if (produced != pixels) return false;
+      RowsInFileOrder rows(height, interlaced);
+      for (int r = 0; r < height; ++r, rows.Next()) {
+        addRow(rows.Row(), out + qint64{r} * width);
+      }
+      return true;
+    }
+    int made = -1;
     if (previous < 0) {
       if (code > clear) return false;
     } else {
       if (code > next || next == kMostCodes) return false;
-      const auto made = static_cast<size_t>(next);
-      const auto before = static_cast<size_t>(previous);
-      prefix[made] = static_cast<uint16_t>(previous);
-      suffix[made] = first[code == next ? before : static_cast<size_t>(code)];
-      first[made] = first[before];
-      length[made] = static_cast<uint16_t>(length[before] + 1);
+      // The new entry: the previous code's indexes and the first of this one's, which is
+      // the first of the previous code's when this code is the entry being made.
+      made = next;
+      start[static_cast<size_t>(made)] = static_cast<uint32_t>(colourRoom + previousAt);
+      length[static_cast<size_t>(made)] =
+          static_cast<uint16_t>(length[static_cast<size_t>(previous)] + 1);
       ++next;
       if (next == (1 << codeBits) && codeBits < kMostCodeBits) ++codeBits;
     }
-    if (code < clear && code >= colours) return false;
-    produced += length[static_cast<size_t>(code)];
-    if (produced > pixels) return false;
-    put(code);
+    // A code below clear that names no colour: one compare, as it never comes in a plain file.
+    if (static_cast<unsigned>(code - noColourFrom) < static_cast<unsigned>(clear - noColourFrom)) {
+      return false;
+    }
+    const auto entry = static_cast<size_t>(code);
+    const int n = length[entry];
+    if (produced + n > pixels) return false;
+    copy(start[entry], produced, n);
+    // The entry just made ends with the index its copy starts to write: the first of them.
+    const uchar copied = out[produced + n - 1];
+    out[produced + n - 1] = code == made ? buffer[start[entry]] : copied;
+    previousAt = produced;
+    produced += n;
     previous = code;
   }
   return false;

@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <map>
 #include <variant>
 
 #include "Gdi.h"
@@ -28,6 +29,9 @@ struct GifShape {
   int transparentIndex = -1;
   int frames = 1;
   bool keptAsIndexes = true;  // whether the game reads it straight to its indexes
+  // Two colours in turn across the middle of each row: codes that stand for the entry
+  // being made, of more than one colour.
+  bool alternating = false;
 };
 
 ColorMapObject* RandomColours(int count, QRandomGenerator& random) {
@@ -76,9 +80,10 @@ QByteArray WriteGif(const GifShape& shape, const QString& path, QRandomGenerator
     for (int y : RowOrder(shape.height, shape.interlaced)) {
       for (int x = 0; x < shape.width; ++x) {
         // Runs of the key and of one colour, and noise, as a sprite's rows have.
-        row[size_t(x)] = GifPixelType(x < shape.width / 3 ? 0
-                                      : x % 5 == 0        ? y % colours
-                                                          : random.bounded(colours));
+        row[size_t(x)] = GifPixelType(x < shape.width / 3                            ? 0
+                                      : shape.alternating && x < shape.width * 2 / 3 ? 1 + x % 2
+                                      : x % 5 == 0                                   ? y % colours
+                                                   : random.bounded(colours));
       }
       EGifPutLine(gif, row.data(), shape.width);
     }
@@ -153,6 +158,8 @@ const GifShape kShapes[] = {
     {"two frames", 12, 8, 0, 0, 12, 8, false, 256, 0, -1, 2},
     {"a transparent colour", 16, 10, 0, 0, 16, 10, false, 256, 0, 0, 1, false},
     {"an image smaller than its screen", 30, 20, 3, 2, 20, 12, false, 256, 0, -1, 1, false},
+    // Long runs of the key: entries of many indexes, and a table filled and cleared.
+    {"a sprite's size", 200, 400, 0, 0, 200, 400, false, 256, 0, -1, 1, true, true},
 };
 
 class GifIndexes : public ::testing::Test {
@@ -196,6 +203,71 @@ TEST_F(GifIndexes, GiveQtsPixelsOrErrorForABrokenFile) {
       }
     }
   }
+}
+
+// The LZW data of indexes, each below 1 << codeSize, as a GIF encoder writes it: a clear
+// code first, each code as wide as the table then needs, an end code last, all in blocks.
+QByteArray LzwBlocks(const std::vector<uchar>& indexes, int codeSize) {
+  const int clear = 1 << codeSize;
+  std::map<std::pair<int, uchar>, int> table;
+  int running = clear + 2, bits = codeSize + 1;
+  QByteArray data;
+  uint32_t pending = 0;
+  int pendingBits = 0;
+  const auto put = [&](int code) {
+    pending |= uint32_t(code) << pendingBits;
+    for (pendingBits += bits; pendingBits >= 8; pendingBits -= 8, pending >>= 8) {
+      data.append(char(pending & 0xFF));
+    }
+    if (running >= (1 << bits) && bits < 12) ++bits;
+  };
+  put(clear);
+  int current = indexes.front();
+  for (size_t i = 1; i < indexes.size(); ++i) {
+    const auto found = table.find({current, indexes[i]});
+    if (found != table.end()) {
+      current = found->second;
+      continue;
+    }
+    put(current);
+    table[{current, indexes[i]}] = running++;
+    current = indexes[i];
+  }
+  put(current);
+  put(clear + 1);
+  if (pendingBits > 0) data.append(char(pending & 0xFF));
+  QByteArray blocks(1, char(codeSize));
+  for (qsizetype at = 0; at < data.size(); at += 255) {
+    const QByteArray block = data.mid(at, 255);
+    blocks.append(char(block.size())).append(block);
+  }
+  return blocks.append('\0');
+}
+
+// A file whose table holds more colours than its code size tells (a picture that uses only
+// the first four of its 256 colours): its codes name colours up to 3, and it is read.
+TEST_F(GifIndexes, ReadATableWiderThanTheCodeSize) {
+  constexpr int kWidth = 23, kHeight = 9;
+  QByteArray file("GIF89a");
+  const uchar screen[] = {kWidth, 0, kHeight, 0, 0xF7, 0, 0};  // a 256-colour global table
+  file.append(reinterpret_cast<const char*>(screen), sizeof screen);
+  for (int i = 0; i < 256; ++i) {
+    file.append(char(i)).append(char(255 - i)).append(char(i * 7));
+  }
+  const uchar image[] = {',', 0, 0, 0, 0, kWidth, 0, kHeight, 0, 0};
+  file.append(reinterpret_cast<const char*>(image), sizeof image);
+  std::vector<uchar> indexes;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) indexes.push_back(uchar(x < 8 ? 0 : (x * y + x) % 4));
+  }
+  file.append(LzwBlocks(indexes, 2)).append(';');
+  const QString path = PathOf("wide table");
+  QFile out(path);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(file);
+  out.close();
+  EXPECT_TRUE(ReadAsQtReadsIt(path));
+  EXPECT_NE(LoadPictureAsIndexes(path).Runs(), nullptr);
 }
 
 // Every GIF picture of the story, sprite, background or event picture, is read with Qt's
