@@ -268,11 +268,7 @@ std::optional<DrawnText> DrawnThroughScratch(GdiBitmap& bitmap, TextFont& font, 
   if (const DrawnCell* cell = ground ? font.Cells().Find(text, colour, *ground) : nullptr) {
     drawn.changed = PutCell(image, *cell, area.topLeft());
   } else if (scratch.Draw(image, area, box, colour, laid->runs, box.topLeft(), &drawn.changed)) {
-    if (ground) {
-      if (std::optional<DrawnCell> drawnCell = CellOf(image, drawn.changed, area.topLeft())) {
-        font.Cells().Keep(text, colour, *ground, std::move(*drawnCell));
-      }
-    }
+    if (ground) font.Cells().Keep(text, colour, *ground, image, drawn.changed, area.topLeft());
   } else {
     return std::nullopt;
   }

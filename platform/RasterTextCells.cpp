@@ -1,5 +1,6 @@
 #include "RasterTextCells.h"
 
+#include <QSet>
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -24,22 +25,22 @@ std::optional<QRgb> GroundOf(const QImage& image, const QRect& area) {
   return ground;
 }
 
-std::optional<DrawnCell> CellOf(const QImage& image, const QRect& changed, QPoint origin) {
+std::optional<DrawnCell> CellOf(const QImage& image, const QRect& changed, QPoint origin,
+                                std::shared_ptr<ColourIndex> colours) {
   DrawnCell cell;
   if (changed.isEmpty()) return cell;
   cell.changed = changed.translated(-origin);
   cell.indices.resize(static_cast<qsizetype>(changed.width()) * changed.height());
   auto* index = reinterpret_cast<uchar*>(cell.indices.data());
-  ColourIndex indices;
   for (int y = changed.top(); y <= changed.bottom(); ++y) {
     const QRgb* row = ColourRow(image, y) + changed.left();
     for (int x = 0; x < changed.width(); ++x) {
-      const std::optional<uchar> found = indices.Of(row[x]);
+      const std::optional<uchar> found = colours->Of(row[x]);
       if (!found) return std::nullopt;
       *index++ = *found;
     }
   }
-  cell.colours = indices.Colours();
+  cell.colours = std::move(colours);
   return cell;
 }
 
@@ -47,7 +48,7 @@ QRect PutCell(QImage& image, const DrawnCell& cell, QPoint origin) {
   if (cell.changed.isEmpty()) return QRect();
   const QRect changed = cell.changed.translated(origin);
   const auto* index = reinterpret_cast<const uchar*>(cell.indices.constData());
-  const QRgb* colours = cell.colours.constData();
+  const QRgb* colours = cell.colours->Colours().constData();
   for (int y = changed.top(); y <= changed.bottom(); ++y) {
     QRgb* row = ColourRow(image, y) + changed.left();
     for (int x = 0; x < changed.width(); ++x) row[x] = colours[*index++];
@@ -60,9 +61,33 @@ const DrawnCell* DrawnCells::Find(const QString& text, QRgb colour, QRgb ground)
   return found == cells_.constEnd() ? nullptr : &found.value();
 }
 
-void DrawnCells::Keep(const QString& text, QRgb colour, QRgb ground, DrawnCell cell) {
-  if (cells_.size() >= kMostCells) cells_.clear();
-  cells_.insert(Key{text, colour, ground}, std::move(cell));
+void DrawnCells::Keep(const QString& text, QRgb colour, QRgb ground, const QImage& image,
+                      const QRect& changed, QPoint origin) {
+  if (cells_.size() >= kMostCells) Clear();
+  std::shared_ptr<ColourIndex>& shared = colours_[{colour, ground}];
+  if (!shared) shared = std::make_shared<ColourIndex>();
+  // A cell whose colours the shared table has no more room for has a table of its own.
+  std::optional<DrawnCell> cell = CellOf(image, changed, origin, shared);
+  if (!cell) cell = CellOf(image, changed, origin, std::make_shared<ColourIndex>());
+  if (cell) cells_.insert(Key{text, colour, ground}, std::move(*cell));
+}
+
+void DrawnCells::Clear() {
+  cells_.clear();
+  colours_.clear();
+}
+
+qsizetype DrawnCells::PixelBytes() const {
+  QSet<const ColourIndex*> tables;
+  qsizetype bytes = 0;
+  for (const DrawnCell& cell : cells_) {
+    bytes += cell.indices.size();
+    if (cell.colours && !tables.contains(cell.colours.get())) {
+      tables.insert(cell.colours.get());
+      bytes += cell.colours->Colours().size() * qsizetype{sizeof(QRgb)};
+    }
+  }
+  return bytes;
 }
 
 }  // namespace raster
