@@ -15,8 +15,12 @@
 
 namespace {
 
+// Every pixel of to is copied over, so a surface that holds none is not filled first:
+// after a plain stage, main would fill 600 x 400 fresh pixels only to take the background's
+// a moment later, which it shares when it can.
 void CopyWholeStage(Surface& from, Surface& to) {
-  BitBlt(to.hDC(), 0, 0, kStageWidth, kStageHeight, from.hDC(), 0, 0, SRCCOPY);
+  HDC over = to.hDCToDrawOver(QRect(0, 0, kStageWidth, kStageHeight));
+  BitBlt(over, 0, 0, kStageWidth, kStageHeight, from.hDC(), 0, 0, SRCCOPY);
 }
 
 void CopyArea(HDC from, HDC to, const QRect& area) {

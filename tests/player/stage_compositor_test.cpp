@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegion>
 #include <cstdlib>
 #include <functional>
@@ -105,6 +106,38 @@ TEST_F(StageCompositorTest, WorkHoldsNoStageBetweenCompositions) {
   EXPECT_EQ(s.At(LeftHalf(3), 100), kYellow);
   EXPECT_EQ(s.At(RightHalf(3), 100), kBlue);
   EXPECT_EQ(s.At(LeftHalf(2), 100), kRed);  // the event picture stays outside the slot
+}
+
+// How far the process's resident peak rises above where it stood while work runs, in kB.
+qint64 ResidentPeakRise(const std::function<void()>& work) {
+  const auto field = [](const char* name) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return qint64{-1};
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      if (line.startsWith(name))
+        return line.mid(qstrlen(name)).trimmed().split(' ')[0].toLongLong();
+    }
+    return qint64{-1};
+  };
+  QFile clear(QStringLiteral("/proc/self/clear_refs"));
+  if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) return -1;
+  clear.close();  // the peak starts again from the resident set now
+  const qint64 before = field("VmRSS:");
+  work();
+  return field("VmHWM:") - before;
+}
+
+// A whole copy onto a stage that holds no pixels covers every pixel of it: main shares the
+// background's rather than filling 600 x 400 of its own first.
+TEST_F(StageCompositorTest, ABackgroundOnAPlainStageIsNotFilledInFirst) {
+  ShowBackground(s.stage, 1);
+  ShowBackground(s.stage, -1);
+  ASSERT_TRUE(s.main.PlainColour().has_value());
+  const qint64 rise = ResidentPeakRise([this] { ShowEventPicture(s.stage, 0); });
+  ASSERT_GE(rise, 0) << "no resident peak to read";
+  EXPECT_LT(rise, 300) << "kB: main filled pixels of its own before the copy";
+  EXPECT_EQ(s.main.Image().constBits(), s.back.Image().constBits());
+  EXPECT_EQ(s.At(300, 200), kBlue);
 }
 
 TEST_F(StageCompositorTest, BackgroundNumbersNameTheirFiles) {
