@@ -30,14 +30,23 @@ std::optional<DrawnCell> CellOf(const QImage& image, const QRect& changed, QPoin
   DrawnCell cell;
   if (changed.isEmpty()) return cell;
   cell.changed = changed.translated(-origin);
-  cell.indices.resize(static_cast<qsizetype>(changed.width()) * changed.height());
+  // Kept for the rest of the chapter, so made at their size, with no room to grow.
+  cell.indices =
+      QByteArray(static_cast<qsizetype>(changed.width()) * changed.height(), Qt::Uninitialized);
   auto* index = reinterpret_cast<uchar*>(cell.indices.data());
+  // Most pixels are of their left neighbour's colour (the ground between the strokes, the
+  // strokes' own ink), so a colour is looked up only where it changes.
+  QRgb last = 0;
+  std::optional<uchar> lastIndex;
   for (int y = changed.top(); y <= changed.bottom(); ++y) {
     const QRgb* row = ColourRow(image, y) + changed.left();
     for (int x = 0; x < changed.width(); ++x) {
-      const std::optional<uchar> found = colours->Of(row[x]);
-      if (!found) return std::nullopt;
-      *index++ = *found;
+      if (!lastIndex || row[x] != last) {
+        last = row[x];
+        lastIndex = colours->Of(last);
+        if (!lastIndex) return std::nullopt;
+      }
+      *index++ = *lastIndex;
     }
   }
   cell.colours = std::move(colours);
