@@ -4,7 +4,13 @@
 #include <QProxyStyle>
 #include <QStyle>
 
+#include "LabelContent.h"
+
 namespace {
+
+// The interactions for which a label draws its caption through a text control of its own.
+constexpr Qt::TextInteractionFlags kTextControl =
+    Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable;
 
 // The styles whose item text is the caption drawn in the pen of its colour role and
 // nothing more, as an enabled label's is in Qt's own styles.
@@ -24,8 +30,6 @@ KeptCaptionLabel::KeptCaptionLabel(QWidget* parent) : QLabel(parent) {
 // A label's caption and its picture exclude each other (setting one clears the other), so a
 // label with a caption shows no picture, pixmap or movie.
 bool KeptCaptionLabel::PaintedAsLaidOut() const {
-  constexpr Qt::TextInteractionFlags kTextControl =
-      Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable;
   const bool atTheLeft = alignment() == (Qt::AlignLeft | Qt::AlignTop) ||
                          alignment() == (Qt::AlignLeft | Qt::AlignVCenter);
   return !text().isEmpty() && textFormat() == Qt::PlainText && atTheLeft &&
@@ -35,7 +39,15 @@ bool KeptCaptionLabel::PaintedAsLaidOut() const {
          DrawsPlainItemText(style());
 }
 
+// With no caption, no picture and no frame a label draws nothing over the ground Qt lays
+// before it paints, if it lays one: the speaker's label between messages.
+bool KeptCaptionLabel::ShowsNothing() const {
+  return frameShape() == QFrame::NoFrame && (textInteractionFlags() & kTextControl) == 0 &&
+         ShowsNoContent(*this);
+}
+
 void KeptCaptionLabel::paintEvent(QPaintEvent* event) {
+  if (ShowsNothing()) return;
   if (!PaintedAsLaidOut()) return QLabel::paintEvent(event);
   QPainter painter(this);
   if (!laidOut_) laidOut_ = std::make_unique<raster::TextFont>();

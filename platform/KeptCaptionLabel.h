@@ -21,6 +21,7 @@ class KeptCaptionLabel : public QLabel {
 
  private:
   bool PaintedAsLaidOut() const;
+  bool ShowsNothing() const;
 
   // The captions laid out, in the label's font; made at the first caption painted, so that
   // a clickable picture, which never shows one, holds none.

@@ -100,6 +100,44 @@ TEST(KeptCaptionLabel, ShowsACaptionCentredBetweenTopAndBottomAsALabelShowsIt) {
   }
 }
 
+// With no caption it shows what a label shows: nothing over its ground, or none, or its
+// picture, or its frame.
+TEST(KeptCaptionLabel, WithNoCaptionShowsWhatALabelShows) {
+  QPixmap balloon(24, 20);
+  balloon.fill(Qt::blue);
+  const struct {
+    const char* setUp;
+    bool ground;
+    bool picture;
+    QFrame::Shape frame;
+    Qt::TextInteractionFlags interaction;
+  } cases[] = {{"its ground", true, false, QFrame::NoFrame, Qt::NoTextInteraction},
+               {"no ground", false, false, QFrame::NoFrame, Qt::NoTextInteraction},
+               {"a picture", false, true, QFrame::NoFrame, Qt::NoTextInteraction},
+               {"a picture on its ground", true, true, QFrame::NoFrame, Qt::NoTextInteraction},
+               {"a frame", true, false, QFrame::Box, Qt::NoTextInteraction},
+               {"a selectable caption", true, false, QFrame::NoFrame, Qt::TextSelectableByMouse}};
+  for (const auto& c : cases) {
+    QLabel plain;
+    KeptCaptionLabel kept;
+    for (QLabel* label : {&plain, static_cast<QLabel*>(&kept)}) {
+      SetUpAsTheSpeaker(*label);
+      label->setAutoFillBackground(c.ground);
+      label->setFrameShape(c.frame);
+      label->setTextInteractionFlags(c.interaction);
+      label->setText(QStringLiteral("エルネオ"));
+      if (c.picture) {
+        label->setPixmap(balloon);
+      } else {
+        label->setText(QString());
+      }
+    }
+    for (const qreal ratio : {1.0, 2.0}) {
+      EXPECT_EQ(Painted(kept, ratio), Painted(plain, ratio)) << c.setUp << " at " << ratio;
+    }
+  }
+}
+
 // Set up otherwise than at its top left with no frame, it is a label like any other.
 TEST(KeptCaptionLabel, SetUpOtherwiseIsPaintedAsALabel) {
   QLabel plain;
