@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -64,9 +65,9 @@ QByteArray Convert(iconv_t cd, const char* data, size_t size, size_t unit, OnInv
   return out;
 }
 
-QString Decode(const QByteArray& bytes) {
+QString Decode(QByteArrayView bytes) {
   const QByteArray wide =
-      Convert(Decoder(), bytes.constData(), static_cast<size_t>(bytes.size()), 1,
+      Convert(Decoder(), bytes.data(), static_cast<size_t>(bytes.size()), 1,
               [](QByteArray& out, size_t unit) {
                 out.append(reinterpret_cast<const char*>(&kReplacement), sizeof kReplacement);
                 return unit;
@@ -94,26 +95,44 @@ QByteArray Encode(const QString& text) {
 constexpr qsizetype kMostKept = 4096;
 
 template <typename Key, typename Value, typename Conversion>
-Value Kept(QHash<Key, Value>& kept, const Key& key, Conversion convert) {
+Value Kept(QHash<Key, Value>& kept, Key key, Conversion convert) {
   const auto found = kept.constFind(key);
   if (found != kept.constEnd()) return found.value();
   if (kept.size() >= kMostKept) kept.clear();
-  return kept.insert(key, convert(key)).value();
+  return kept.insert(key, convert()).value();
 }
 
 // The most bytes a character takes in the code page.
 constexpr qsizetype kMostBytesACharacter = 2;
 
+// The bytes of at most one character as one number, their count in its top bits, so that
+// "A" and a zero byte before "A" are told apart.
+uint32_t PackedBytes(QByteArrayView bytes) {
+  uint32_t packed = static_cast<uint32_t>(bytes.size()) << 16;
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    packed |= static_cast<uint32_t>(static_cast<uchar>(bytes[i])) << (8 * i);
+  }
+  return packed;
+}
+
 }  // namespace
 
-QString FromCp932(const QByteArray& bytes) {
+QString FromCp932(QByteArrayView bytes) {
   if (bytes.isEmpty() || bytes.size() > kMostBytesACharacter) return Decode(bytes);
-  static QHash<QByteArray, QString> decoded;
-  return Kept(decoded, bytes, Decode);
+  static QHash<uint32_t, QString> decoded;
+  return Kept(decoded, PackedBytes(bytes), [bytes] { return Decode(bytes); });
+}
+
+QString FromCp932(const QByteArray& bytes) {
+  return FromCp932(QByteArrayView(bytes));
+}
+
+QByteArray ToCp932(QChar c) {
+  static QHash<char16_t, QByteArray> encoded;
+  return Kept(encoded, c.unicode(), [c] { return Encode(QString(c)); });
 }
 
 QByteArray ToCp932(const QString& text) {
-  if (text.size() != 1) return Encode(text);
-  static QHash<QString, QByteArray> encoded;
-  return Kept(encoded, text, Encode);
+  if (text.size() == 1) return ToCp932(text.front());
+  return Encode(text);
 }

@@ -406,7 +406,7 @@ int DrawTextA(HDC dc, const char* text, int length, GdiRect* rect, unsigned, QRe
   if (painted != nullptr) *painted = QRect();
   if (dc == nullptr || text == nullptr || rect == nullptr || dc->bitmap->monochrome) return 0;
   const qsizetype size = length < 0 ? static_cast<qsizetype>(std::strlen(text)) : length;
-  const QString characters = FromCp932(QByteArray(text, size));
+  const QString characters = FromCp932(QByteArrayView(text, size));
   const QRect box(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
   // A rectangle with nothing inside shows nothing, but the text still has its height.
   if (box.isEmpty()) {

@@ -45,7 +45,7 @@ void TypeLine(MessageWindow& window, const QString& line, int16_t top) {
   for (const QChar c : line) {
     // Each character is converted on its own: a character outside code page 932 becomes
     // "?" and cannot swallow its neighbour.
-    const QByteArray bytes = ToCp932(QString(c));
+    const QByteArray bytes = ToCp932(c);
     GdiRect clip{x, top, kTextClipRight, kTextClipBottom};
     QRect painted;
     DrawTextA(window.text.hDC(), bytes.constData(), -1, &clip, 0, &painted);

@@ -95,6 +95,41 @@ TEST(Cp932, CharacterNotInTheCodePageEncodesAsQuestionMarkPerUnit) {
             Hex(Bytes({0x95, 0x5C, 0x3F, 0x3F, 0x83, 0x5C})));
 }
 
+// A character, or the bytes of at most one, is kept once converted: whatever it is, it
+// converts as it does within a longer text, the first time and the next. Two blanks before
+// it convert on their own and leave the converter as they found it.
+TEST(Cp932, EverySingleCharacterAndPairOfBytesConvertsAsInAText) {
+  const QByteArray blanks("  ");
+  const auto expectDecoded = [&blanks](const QByteArray& bytes) {
+    const QString inText = FromCp932(blanks + bytes).mid(blanks.size());
+    for (int time = 0; time < 2; ++time) {
+      ASSERT_EQ(FromCp932(QByteArrayView(bytes)), inText) << Hex(bytes) << ", time " << time;
+      ASSERT_EQ(FromCp932(bytes), inText) << Hex(bytes) << ", time " << time;
+    }
+  };
+  // A byte, then the same byte with a zero byte after it or before it: other texts each.
+  for (const QByteArray& bytes : {Bytes({0x41}), Bytes({0x41, 0x00}), Bytes({0x00, 0x41}),
+                                  Bytes({0x81}), Bytes({0x81, 0x00})}) {
+    expectDecoded(bytes);
+  }
+  for (int single = 0; single <= 0xFF; ++single)
+    expectDecoded(QByteArray(1, static_cast<char>(single)));
+  for (int lead = 0; lead <= 0xFF; ++lead) {
+    for (int trail = 0; trail <= 0xFF; ++trail) {
+      expectDecoded(QByteArray(1, static_cast<char>(lead)) + static_cast<char>(trail));
+    }
+  }
+  const QString spaces = QString::fromLatin1(blanks);
+  for (int unit = 0; unit <= 0xFFFF; ++unit) {
+    const QChar c(static_cast<char16_t>(unit));
+    const QByteArray inText = ToCp932(spaces + c).mid(blanks.size());
+    for (int time = 0; time < 2; ++time) {
+      ASSERT_EQ(Hex(ToCp932(c)), Hex(inText)) << "U+" << std::hex << unit << ", time " << time;
+      ASSERT_EQ(Hex(ToCp932(QString(c))), Hex(inText)) << "U+" << std::hex << unit;
+    }
+  }
+}
+
 // Longer than the converter's working buffer, with faults on both sides of its edges.
 TEST(Cp932, LongTextConvertsWholeBothWays) {
   QByteArray bytes;
