@@ -14,16 +14,27 @@ constexpr QRgb kInnerShadow = qRgb(105, 105, 105);
 constexpr QRgb kOuterLight = qRgb(255, 255, 255);
 constexpr QRgb kInnerLight = qRgb(227, 227, 227);
 
+// A row or a column of pixels, from one end to the other, both included. Where the view is
+// shown as it is, it is a rectangle one pixel across, which the painter fills at a fraction
+// of what stroking the same pixels as a line costs; scaled, it stays the line it has always
+// been drawn as, whose pixels at a scale a filled rectangle would not give.
+void PaintLine(QPainter& painter, QPoint from, QPoint to, QRgb colour) {
+  if (painter.deviceTransform().isIdentity()) {
+    painter.fillRect(QRect(from, to), QColor::fromRgb(colour));
+  } else {
+    painter.setPen(QColor::fromRgb(colour));
+    painter.drawLine(from, to);
+  }
+}
+
 // One ring of the edge, inset from the widget's outline: the shadow takes the top row and
 // the left column but their last pixel, the light the whole bottom row and right column.
 void PaintRing(QPainter& painter, const QRect& outline, int inset, QRgb shadow, QRgb light) {
   const QRect ring = outline.adjusted(inset, inset, -inset, -inset);
-  painter.setPen(QColor::fromRgb(shadow));
-  painter.drawLine(ring.left(), ring.top(), ring.right() - 1, ring.top());
-  painter.drawLine(ring.left(), ring.top(), ring.left(), ring.bottom() - 1);
-  painter.setPen(QColor::fromRgb(light));
-  painter.drawLine(ring.left(), ring.bottom(), ring.right(), ring.bottom());
-  painter.drawLine(ring.right(), ring.top(), ring.right(), ring.bottom());
+  PaintLine(painter, ring.topLeft(), QPoint(ring.right() - 1, ring.top()), shadow);
+  PaintLine(painter, ring.topLeft(), QPoint(ring.left(), ring.bottom() - 1), shadow);
+  PaintLine(painter, ring.bottomLeft(), ring.bottomRight(), light);
+  PaintLine(painter, ring.topRight(), ring.bottomRight(), light);
 }
 
 // Whether region covers all of rect.

@@ -60,6 +60,8 @@ void Apply(QWidget* control, qreal scale, QPoint origin) {
     view->SetScale(scale);
     view->move(place.topLeft());
   } else {
+    // A control made to keep its size keeps the scaled one.
+    if (control->minimumSize() == control->maximumSize()) control->setFixedSize(place.size());
     control->setGeometry(place);
   }
   control->setFont(ScaledFont(control->property(kDesignFont).value<QFont>(), scale));

@@ -73,6 +73,9 @@ void Form1::BuildControls() {
   // The speaker's name is painted for every message: its label keeps the names laid out.
   msg0 = new KeptCaptionLabel(this);
   PlaceAt(msg0, kMsg0);
+  // Of a fixed size, a new name asks nothing of the window's layout: a label that could
+  // size itself to its caption has the window weigh its geometry anew at every name.
+  msg0->setFixedSize(msg0->size());
   msg0->setFont(DesignFont(kPGothicFont, kSpeakerPoints, true));
   msg0->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   SetColours(msg0, kBlack, kWhite, true);

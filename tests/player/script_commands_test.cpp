@@ -18,6 +18,7 @@
 #include "StageFixture.h"
 #include "SurfaceView.h"
 #include "TestSupport.h"
+#include "WindowScale.h"
 
 namespace {
 
@@ -202,6 +203,36 @@ TEST_F(ScriptCommandsTest, AnAdvanceShowsAllItClearsInOneRepaint) {
   EXPECT_EQ(window->msg0->text(), QStringLiteral("次"));
   EXPECT_FALSE(window->lbl_Next->isHidden());
   window->CloseChapter();
+}
+
+// A new speaker's name is painted into its label and asks nothing of the window around it:
+// no layout request is posted to the window for it, at the design's size or scaled, where
+// the label keeps the scaled size.
+TEST_F(ScriptCommandsTest, ANewSpeakerAsksNothingOfTheWindowsLayout) {
+  struct LayoutRequests : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::LayoutRequest) ++count;
+      return false;
+    }
+  } requests;
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  QCoreApplication::processEvents();
+  const QSize design = window->msg0->size();
+  for (const qreal scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    ScaleWindow(window, scale, QPoint(), true);
+    EXPECT_EQ(window->msg0->size(), design * scale);
+    QCoreApplication::processEvents();
+    requests.count = 0;
+    window->installEventFilter(&requests);
+    window->ExecScriptLine(scale == 1 ? QStringLiteral("9,1,名前,本文")
+                                      : QStringLiteral("9,2,次,本文"));
+    QCoreApplication::sendPostedEvents();
+    window->removeEventFilter(&requests);
+    EXPECT_EQ(requests.count, 0);
+  }
 }
 
 TEST_F(ScriptCommandsTest, ClearStageEmptiesStageAndMessages) {
