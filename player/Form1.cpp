@@ -85,7 +85,9 @@ void Form1::BuildControls() {
   MakeAccessibleButton(lbl_Next, kNextName);
   lbl_Next->setText(QStringLiteral("▼"));
   lbl_Next->setFont(DesignFont(kPGothicFont, kNextMarkPoints, true));
-  SetColours(lbl_Next, kNextMarkColor, kWhite, false);
+  // Over nothing but the white inside the message frame, the mark lays that white itself:
+  // opaque, it is painted alone when it shows, not after the frame beneath it.
+  SetColours(lbl_Next, kNextMarkColor, kWhite, true);
   lbl_Next->move(kLblNext.left, kLblNext.top);
   // Sized to its caption by PrepareFonts, before it is first shown.
   lbl_Next->hide();

@@ -26,6 +26,7 @@ namespace {
 class ShownForm1 : public Form1 {
  public:
   using Form1::huki;
+  using Form1::Label2;
   using Form1::lbl_Chapter;
   using Form1::lbl_Next;
   using Form1::main;
@@ -233,6 +234,33 @@ TEST_F(ScriptCommandsTest, ANewSpeakerAsksNothingOfTheWindowsLayout) {
     window->removeEventFilter(&requests);
     EXPECT_EQ(requests.count, 0);
   }
+}
+
+// The "next" mark lies over nothing but the white inside the message frame: shown, it is
+// painted alone, the frame beneath it is not painted again, and it looks as the mark over the
+// frame does.
+TEST_F(ScriptCommandsTest, TheNextMarkShowsWithoutTheFrameBeneathRepainted) {
+  struct Paints : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++count;
+      return false;
+    }
+  } framePaints;
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  window->ExecScriptLine(QStringLiteral("9,1,名前,本文"));
+  QCoreApplication::processEvents();
+  window->Label2->installEventFilter(&framePaints);
+  window->lbl_Next->show();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  window->Label2->removeEventFilter(&framePaints);
+  EXPECT_EQ(framePaints.count, 0);
+  const QRect mark = window->lbl_Next->geometry();
+  const QImage shown = window->grab(mark).toImage();
+  window->lbl_Next->setAutoFillBackground(false);
+  EXPECT_EQ(shown, window->grab(mark).toImage()) << "the mark over the frame, as it shows";
 }
 
 TEST_F(ScriptCommandsTest, ClearStageEmptiesStageAndMessages) {
