@@ -15,6 +15,7 @@
 
 #include "Gdi.h"
 #include "Picture.h"
+#include "PictureOutcome.h"
 #include "RuntimeError.h"
 
 namespace {
@@ -96,30 +97,9 @@ QByteArray WriteGif(const GifShape& shape, const QString& path, QRandomGenerator
   return file.readAll();
 }
 
-// What loading gives: the error's number, or the 32-bit pixels.
-using Outcome = std::variant<int, QImage>;
-
-template <typename Load>
-Outcome OutcomeOf(const Load& load, const QString& path) {
-  try {
-    const Picture picture = load(path);
-    return picture.Bitmap()->image;
-  } catch (const RuntimeError& error) {
-    return error.number();
-  }
-}
-
-std::string Describe(const Outcome& outcome) {
-  if (std::holds_alternative<int>(outcome)) {
-    return "error " + std::to_string(std::get<int>(outcome));
-  }
-  const QImage& image = std::get<QImage>(outcome);
-  return std::to_string(image.width()) + "x" + std::to_string(image.height()) + " pixels";
-}
-
 // What Qt's own GIF reader gives of the file: the bitmap of its pixels, or an invalid
 // picture.
-Outcome QtsOutcome(const QString& path) {
+PictureOutcome QtsOutcome(const QString& path) {
   QImageReader reader(path, "gif");
   reader.setAutoDetectImageFormat(false);
   const QImage image = reader.read();
@@ -134,14 +114,14 @@ Outcome QtsOutcome(const QString& path) {
 // are those Qt's GIF reader gives (which files are pictures at all the game tells by their
 // start, before any reader is asked).
 ::testing::AssertionResult ReadAsQtReadsIt(const QString& path) {
-  const Outcome picture = OutcomeOf(LoadPicture, path);
-  const Outcome indexes = OutcomeOf(LoadPictureAsIndexes, path);
+  const PictureOutcome picture = PictureOutcomeOf(LoadPicture, path);
+  const PictureOutcome indexes = PictureOutcomeOf(LoadPictureAsIndexes, path);
   if (indexes != picture) {
     return ::testing::AssertionFailure()
            << "read as a picture " << Describe(picture) << ", as indexes " << Describe(indexes)
            << " (or other pixels)";
   }
-  const Outcome qt = QtsOutcome(path);
+  const PictureOutcome qt = QtsOutcome(path);
   if (std::holds_alternative<QImage>(picture) && picture != qt) {
     return ::testing::AssertionFailure()
            << "read " << Describe(picture) << ", Qt gives " << Describe(qt) << " (or other pixels)";

@@ -10,7 +10,6 @@
 #include <QImageReader>
 #include <QRandomGenerator>
 #include <cstdio>
-#include <variant>
 #include <vector>
 
 // jpeglib.h needs FILE and size_t declared before it.
@@ -18,6 +17,7 @@
 
 #include "JpegPixels.h"
 #include "Picture.h"
+#include "PictureOutcome.h"
 #include "RuntimeError.h"
 #include "TestSupport.h"
 
@@ -102,11 +102,8 @@ QByteArray WriteJpeg(const JpegShape& shape, QRandomGenerator& random) {
   return bytes;
 }
 
-// What reading gives: the error's number, or the 32-bit pixels.
-using Outcome = std::variant<int, QImage>;
-
 // Qt's JPEG reader, as the game used it for every JPEG file before.
-Outcome QtsOutcome(const QByteArray& bytes) {
+PictureOutcome QtsOutcome(const QByteArray& bytes) {
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
@@ -117,26 +114,10 @@ Outcome QtsOutcome(const QByteArray& bytes) {
   return image.convertToFormat(QImage::Format_RGB32);
 }
 
-Outcome GamesOutcome(const QString& path) {
-  try {
-    return LoadPicture(path).Bitmap()->image;
-  } catch (const RuntimeError& error) {
-    return error.number();
-  }
-}
-
-std::string Describe(const Outcome& outcome) {
-  if (std::holds_alternative<int>(outcome)) {
-    return "error " + std::to_string(std::get<int>(outcome));
-  }
-  const QImage& image = std::get<QImage>(outcome);
-  return std::to_string(image.width()) + "x" + std::to_string(image.height()) + " pixels";
-}
-
 // Whether the game reads the file at path as Qt's reader reads its bytes.
 ::testing::AssertionResult ReadAsQtReadsIt(const QString& path, const QByteArray& bytes) {
-  const Outcome qt = QtsOutcome(bytes);
-  const Outcome game = GamesOutcome(path);
+  const PictureOutcome qt = QtsOutcome(bytes);
+  const PictureOutcome game = PictureOutcomeOf(LoadPicture, path);
   if (qt == game) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << "Qt gives " << Describe(qt) << ", the game " << Describe(game) << " (or other pixels)";
@@ -228,7 +209,7 @@ TEST(JpegPixelsOfTheStory, EveryJpegPictureIsReadStraightWithQtsPixels) {
     ++photos;
     const std::optional<QImage> straight = JpegPixels(bytes, kMostPixels);
     ASSERT_TRUE(straight.has_value()) << name.toStdString();
-    EXPECT_EQ(Outcome(*straight), QtsOutcome(bytes)) << name.toStdString();
+    EXPECT_EQ(PictureOutcome(*straight), QtsOutcome(bytes)) << name.toStdString();
   }
   EXPECT_GT(photos, 0);
 }
