@@ -56,6 +56,12 @@ void Surface::HoldPixelsOf(const QRect& part) const {
   SetDcOrigin(dc_, part_.topLeft());
 }
 
+// The surface holds only its colour until it is next drawn on or read.
+void Surface::HoldNoPixels() {
+  image_->image = QImage();
+  HoldPixelsOf(QRect());
+}
+
 void Surface::Reach(const QRect& touched) const {
   LoadPending();
   if (image_->image.isNull() || pictureToLay_) return GivePixels();
@@ -110,8 +116,7 @@ void Surface::ReplacePicture(const std::function<Picture()>& load) {
 void Surface::LetPixelsGo() {
   picture_ = Picture();
   pictureToLay_ = false;
-  image_->image = QImage();
-  HoldPixelsOf(QRect());
+  HoldNoPixels();
   spare_ = QImage();
 }
 
@@ -195,8 +200,7 @@ void Surface::FillWithBackColor() {
   // up a new paint engine each time. Pixels shared with another image are let go.
   QImage& image = image_->image;
   if (raster::OwnsItsPixels(image)) spare_ = std::move(image);
-  image = QImage();
-  HoldPixelsOf(QRect());
+  HoldNoPixels();
   texts_.Clear(plainColour_);
 }
 
@@ -212,8 +216,7 @@ qreal Surface::PixelRatio() const {
 void Surface::SetPixelRatio(qreal ratio) {
   if (ratio <= 0 || ratio == pixelRatio_ || picture_.Type() != PictureKind::None) return;
   pixelRatio_ = ratio;
-  image_->image = QImage();  // the colour of the last clear, at the new resolution
-  HoldPixelsOf(QRect());
+  HoldNoPixels();  // the colour of the last clear, at the new resolution
   spare_ = QImage();
   if (texts_.TextsKept() == 0 && !texts_.HasGround()) return;
   const ColorRef colour = ForeColor();

@@ -107,6 +107,7 @@ class Surface {
   void Reach(const QRect& touched) const;
   void GiveAllPixels() const;
   void HoldPixelsOf(const QRect& part) const;
+  void HoldNoPixels();
   // SetPicture without letting go of what gives the picture.
   void LayPicture(const Picture& picture);
   // Draws picture_ on the image, when the image is first asked for after LayPicture.
