@@ -25,6 +25,7 @@ constexpr int kFast = 0;
 constexpr int kNormal = 1;
 constexpr int kSlow = 2;
 constexpr int kInstant = 3;
+constexpr int kSlowStepMs = 150;  // the pause after each character of the slow preview
 constexpr int kManual = 0;
 constexpr int kAuto = 1;
 constexpr int kOn = 0;
@@ -159,7 +160,7 @@ TEST_P(SpeedPreviewTest, TypesTheSampleOneCharacterAtATime) {
 INSTANTIATE_TEST_SUITE_P(Speeds, SpeedPreviewTest,
                          ::testing::Values(PreviewCase{kFast, kFast, 50},
                                            PreviewCase{kNormal, kNormal, 100},
-                                           PreviewCase{kNormal, kSlow, 150}));
+                                           PreviewCase{kNormal, kSlow, kSlowStepMs}));
 
 TEST_F(SettingsDialogTest, InstantDuringASlowPreviewOnlyMovesTheSelection) {
   Form2* dialog = Open();
@@ -301,27 +302,39 @@ INSTANTIATE_TEST_SUITE_P(Choices, OkStoreTest,
                                            StoreCase{3, kAuto, 0, 0, kOn, "3", "1", "3", "1"}));
 
 // OK between two characters stores what is shown, closes the dialog and ends the
-// preview there: the modal show returns long before a slow preview would have ended.
+// preview there: the modal show returns before the pauses of the characters still to
+// come could have passed, which a preview that typed on would have to wait out.
 // Run under AddressSanitizer, it also shows that nothing of the closed dialog is touched.
 TEST_F(SettingsDialogTest, OkDuringAPreviewClosesStoresAndStopsTheTyping) {
   auto* dialog = new Form2;
   QPointer<Form2> alive(dialog);
+  QTimer::singleShot(0, dialog, [&] { QTest::mouseClick(dialog->Option1[kSlow], Qt::LeftButton); });
+  // The preview lets events run between two characters: OK comes in the pause after the
+  // second, however late the machine lets it come. Should nothing be typed, OK comes once
+  // a whole preview's time has passed, so that the test fails rather than waits for ever.
+  constexpr qsizetype kTypedAtOk = 2;
   QString boxAtOk;
-  QElapsedTimer clock;
-  QTimer::singleShot(0, dialog, [&] {
-    clock.start();
-    QTest::mouseClick(dialog->Option1[kSlow], Qt::LeftButton);
+  QElapsedTimer sinceOpen;
+  QElapsedTimer sinceOk;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!alive) return;
+    const bool typed = alive->Label4->text().size() >= kTypedAtOk;
+    if (!typed && sinceOpen.elapsed() < kSample.size() * kSlowStepMs) return;
+    watch.stop();
+    boxAtOk = alive->Label4->text();
+    QTest::mouseClick(alive->Option3[kOff], Qt::LeftButton);
+    sinceOk.start();
+    QTest::mouseClick(alive->Command1, Qt::LeftButton);
   });
-  QTimer::singleShot(400, dialog, [&] {
-    boxAtOk = dialog->Label4->text();
-    QTest::mouseClick(dialog->Option3[kOff], Qt::LeftButton);
-    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
-  });
+  sinceOpen.start();
+  watch.start(1);
   dialog->ShowModal();
-  const qint64 elapsed = clock.elapsed();
-  EXPECT_LT(elapsed, 1500);
-  EXPECT_FALSE(boxAtOk.isEmpty());
-  EXPECT_LT(boxAtOk.size(), kSample.size());
+  ASSERT_TRUE(sinceOk.isValid()) << "OK was never pressed";
+  const qint64 afterOk = sinceOk.elapsed();
+  EXPECT_EQ(boxAtOk, kSample.left(kTypedAtOk));
+  EXPECT_LT(afterOk, (kSample.size() - kTypedAtOk) * kSlowStepMs)
+      << "the preview typed on after OK";
   EXPECT_EQ(StoredLine("Message_speed"), QByteArray("2"));
   EXPECT_EQ(StoredLine("Sound_use"), QByteArray("0"));
   EXPECT_EQ(Game().MsgSpeed, 2);
