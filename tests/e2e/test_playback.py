@@ -27,6 +27,9 @@ FIGURE = (20, 20, 20)
 FIGURE_COLUMNS = (20, 80)  # the sprite's figure, from its own left edge
 LONG_SOUND = "long.wav"
 LONG_SOUND_SECONDS = 1.5
+# A timed pause long enough for a loaded machine (two cores, every test at once) to see it
+# begin and close the window well before it ends.
+CLOSED_PAUSE_SECONDS = 6
 INSTANT = "3"
 SLOW = "2"
 STAGE_CENTRE = (300, 200)
@@ -432,16 +435,18 @@ class CloseTest(PlaybackTest):
     (the stage program says so), shows no error box and draws nothing more; the story
     does not read on. Only while a dialog of the game is open is the close refused."""
 
-    def assert_closed_quietly(self, settings_before, within=1.5):
+    def assert_closed_quietly(self, settings_before, within=1.5, quiet_until=None):
         """The close asked for by close_game took effect within the given seconds, and
-        nothing happened after it."""
+        nothing happened after it, for two seconds or until quiet_until (a time.monotonic()),
+        whichever is later."""
         closed = sight(lambda: self.run_.said("game window closed"), 10, "the game window to close",
                        since=self.close_requested.before)
         assert_duration(self.close_requested, closed, 0, within,
                         "the close (the interrupted story went on before the window closed?)")
         self.assertFalse(self.xserver.is_viewable(self.game.id), "the game window is still shown")
         before = self.xserver.screenshot()
-        self.assertTrue(holds_for(lambda: self.xserver.screenshot() == before, 2.0),
+        quiet = max(2.0, (quiet_until or 0) - time.monotonic())
+        self.assertTrue(holds_for(lambda: self.xserver.screenshot() == before, quiet),
                         "something was drawn after the close")
         self.assertTrue(self.run_.running(), "the program ended: %s" % self.run_.error_output())
         self.assert_no_error_box()
@@ -482,12 +487,20 @@ class CloseTest(PlaybackTest):
         self.assert_closed_quietly(before, within=LONG_SOUND_SECONDS + 1.5)
 
     def test_close_during_a_pause(self):
-        self.play(story(c1=[background_line(1), "9,1,,まって", "0,1", "C", background_line(2)]),
+        # Once the pause has passed, the story would read on into the name dialog, which
+        # refuses a close: the close must come within the pause, and nothing may follow it,
+        # also after the pause would have ended.
+        self.play(story(c1=[background_line(1), "9,1,,まって", "0,%d" % CLOSED_PAUSE_SECONDS, "C",
+                            background_line(2)]),
                   {"Chapter_no": "1", "Message_speed": INSTANT})
-        self.wait_for(lambda v: v.stage_is(RED) and v.text_ink() > 0, "the pause")
+        paused = self.wait_for(lambda v: v.stage_is(RED) and v.text_ink() > 0, "the pause",
+                               since=self.started)
         before = self.run_.settings_text()
         self.close_game()
-        self.assert_closed_quietly(before)
+        # The pause began after paused.before: a close asked for by then lies within it.
+        self.assertLess(self.close_requested.after - paused.before, CLOSED_PAUSE_SECONDS,
+                        "the close came too late to be sure it fell within the pause")
+        self.assert_closed_quietly(before, quiet_until=paused.after + CLOSED_PAUSE_SECONDS + 1)
 
     def test_close_between_chapters(self):
         self.play(story(c1=[background_line(1), "8,1,,いち"], c2=[background_line(2)]),
