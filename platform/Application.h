@@ -33,7 +33,6 @@ inline const QString kPGothicFont = QStringLiteral("ＭＳ Ｐゴシック");
 void InstallFontSubstitutions();
 
 // A font of the windows' design: family, size in points at 96 dots per inch (12 points
-// are 16 pixels, whatever the display's own dpi), weight. A design family that no installed
-// font has is named by the face it is mapped to, in which it is drawn.
+// are 16 pixels, whatever the display's own dpi), weight.
 class QFont;
 QFont DesignFont(const QString& family, double points, bool bold = false);
