@@ -23,6 +23,17 @@
 namespace {
 
 // The game window with the parts that these tests read made visible to them.
+// Counts the events of one type that reach the objects it filters.
+struct EventsOfType : QObject {
+  explicit EventsOfType(QEvent::Type counted) : type(counted) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == type) ++count;
+    return false;
+  }
+  const QEvent::Type type;
+  int count = 0;
+};
+
 class ShownForm1 : public Form1 {
  public:
   using Form1::huki;
@@ -210,13 +221,7 @@ TEST_F(ScriptCommandsTest, AnAdvanceShowsAllItClearsInOneRepaint) {
 // no layout request is posted to the window for it, at the design's size or scaled, where
 // the label keeps the scaled size.
 TEST_F(ScriptCommandsTest, ANewSpeakerAsksNothingOfTheWindowsLayout) {
-  struct LayoutRequests : QObject {
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::LayoutRequest) ++count;
-      return false;
-    }
-  } requests;
+  EventsOfType requests(QEvent::LayoutRequest);
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   QCoreApplication::processEvents();
@@ -240,13 +245,7 @@ TEST_F(ScriptCommandsTest, ANewSpeakerAsksNothingOfTheWindowsLayout) {
 // painted alone, the frame beneath it is not painted again, and it looks as the mark over the
 // frame does.
 TEST_F(ScriptCommandsTest, TheNextMarkShowsWithoutTheFrameBeneathRepainted) {
-  struct Paints : QObject {
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint) ++count;
-      return false;
-    }
-  } framePaints;
+  EventsOfType framePaints(QEvent::Paint);
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   window->ExecScriptLine(QStringLiteral("9,1,名前,本文"));
